@@ -1,0 +1,34 @@
+# Shared build rules: one library target per layer, every source file found by folder, so adding a
+# file to a layer needs no edit here.
+
+function(borrik_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+endfunction()
+
+# borrik_layer(NAME FOLDERS folder... [EXCLUDE regex] [LAYERS lower layers...] [DEPS external targets...])
+function(borrik_layer name)
+    cmake_parse_arguments(L "" "EXCLUDE" "FOLDERS;LAYERS;DEPS" ${ARGN})
+    set(sources "")
+    foreach(folder ${L_FOLDERS})
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${folder}/*.cpp")
+        list(APPEND sources ${found})
+    endforeach()
+    if(L_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "${L_EXCLUDE}")
+    endif()
+    add_library(${name} STATIC ${sources} "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${name} PUBLIC ${L_DEPS})
+    foreach(layer ${L_LAYERS})
+        target_link_libraries(${name} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${layer}>")
+    endforeach()
+    borrik_warnings(${name})
+endfunction()
+
+# Components register themselves by type name from static initialisers, so every object file of a
+# layer must reach the program even when nothing names it directly.
+function(borrik_link_layers target)
+    foreach(layer ${ARGN})
+        target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${layer}>")
+    endforeach()
+endfunction()
