@@ -1,0 +1,199 @@
+#include "Engine/Storage/Files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace Engine {
+namespace {
+
+std::string ErrnoText(int error) {
+    return std::strerror(error);
+}
+
+std::string Failure(std::string_view what, const std::string& path, int error) {
+    return std::string(what) + " " + path + ": " + ErrnoText(error);
+}
+
+bool WriteAll(int fd, std::string_view bytes, int& error) {
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            error = errno;
+            return false;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string ParentOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+// Makes the rename itself durable; failure here only weakens crash safety, so it is not reported.
+void SyncFolder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+FileResult Files::WriteAtomically(const std::string& path, std::string_view bytes) {
+    if (path.empty())
+        return {false, "cannot write a file with an empty path"};
+    std::string pattern = path + ".tmp-XXXXXX";
+    std::vector<char> temp(pattern.begin(), pattern.end());
+    temp.push_back('\0');
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return {false, Failure("cannot create a temporary file for", path, errno)};
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    std::string tempPath(temp.data());
+
+    int error = 0;
+    std::string failure;
+    if (!WriteAll(fd, bytes, error))
+        failure = Failure("cannot write", tempPath, error);
+    else if (::fsync(fd) != 0)
+        failure = Failure("cannot flush", tempPath, errno);
+    if (::close(fd) != 0 && failure.empty())
+        failure = Failure("cannot close", tempPath, errno);
+    if (failure.empty() && ::rename(tempPath.c_str(), path.c_str()) != 0)
+        failure = "cannot rename " + tempPath + " to " + path + ": " + ErrnoText(errno);
+    if (!failure.empty()) {
+        ::unlink(tempPath.c_str());
+        return {false, failure};
+    }
+    SyncFolder(ParentOf(path));
+    return {true, {}};
+}
+
+FileReadResult Files::ReadBounded(const std::string& path, std::size_t maxBytes) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {false, {}, Failure("cannot open", path, errno)};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        int error = errno;
+        ::close(fd);
+        return {false, {}, Failure("cannot inspect", path, error)};
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return {false, {}, "cannot read " + path + ": not a regular file"};
+    }
+    auto tooLarge = [&](std::string_view size) {
+        return "cannot read " + path + ": it is " + std::string(size) + " bytes, over the limit of " +
+               std::to_string(maxBytes);
+    };
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
+        ::close(fd);
+        return {false, {}, tooLarge(std::to_string(info.st_size))};
+    }
+    // Read one byte past the limit so a file that grew since fstat is still caught.
+    std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    std::size_t got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (bytes.size() > maxBytes)
+                break;
+            bytes.resize(std::min(maxBytes + 1, bytes.size() * 2 + 64));
+        }
+        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            int error = errno;
+            ::close(fd);
+            return {false, {}, Failure("cannot read", path, error)};
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (got > maxBytes)
+        return {false, {}, tooLarge("more than " + std::to_string(maxBytes))};
+    bytes.resize(got);
+    return {true, std::move(bytes), {}};
+}
+
+FileResult Files::Append(const std::string& path, std::string_view bytes, bool sync) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return {false, Failure("cannot open", path, errno)};
+    int error = 0;
+    std::string failure;
+    if (!WriteAll(fd, bytes, error))
+        failure = Failure("cannot append to", path, error);
+    else if (sync && ::fsync(fd) != 0)
+        failure = Failure("cannot flush", path, errno);
+    if (::close(fd) != 0 && failure.empty())
+        failure = Failure("cannot close", path, errno);
+    if (!failure.empty())
+        return {false, failure};
+    return {true, {}};
+}
+
+bool Files::Exists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+FileResult Files::CreateDirectories(const std::string& path, unsigned mode) {
+    if (path.empty())
+        return {false, "cannot create a folder with an empty path"};
+    std::size_t pos = 0;
+    for (;;) {
+        pos = path.find('/', pos + 1);
+        std::string part = path.substr(0, pos);
+        if (!part.empty() && ::mkdir(part.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST)
+            return {false, Failure("cannot create the folder", part, errno)};
+        if (pos == std::string::npos)
+            break;
+    }
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return {false, Failure("cannot create the folder", path, errno)};
+    if (!S_ISDIR(info.st_mode))
+        return {false, "cannot create the folder " + path + ": a file of that name is in the way"};
+    return {true, {}};
+}
+
+FileMoveResult Files::MoveAside(const std::string& path) {
+    if (!Exists(path))
+        return {false, {}, "cannot move aside " + path + ": it does not exist"};
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    std::string base = path + "." + stamp;
+    std::string target = base;
+    for (int n = 2; Exists(target); ++n)
+        target = base + "-" + std::to_string(n);
+    if (::rename(path.c_str(), target.c_str()) != 0)
+        return {false, {}, "cannot move " + path + " aside to " + target + ": " + ErrnoText(errno)};
+    return {true, target, {}};
+}
+
+} // namespace Engine

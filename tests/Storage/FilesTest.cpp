@@ -1,0 +1,130 @@
+#include "Engine/Storage/Files.h"
+
+#include "Storage/TempFolder.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <regex>
+#include <sys/stat.h>
+
+using Engine::Files;
+using StorageTest::ReadText;
+using StorageTest::TempFolder;
+using StorageTest::WriteText;
+
+namespace {
+
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST(Files, WriteAtomicallyReplacesTheFileWholeAndLeavesNoTemporary) {
+    TempFolder dir;
+    std::string path = dir / "Duzu.qfx";
+    ASSERT_TRUE(Files::WriteAtomically(path, "first version, longer than the second"));
+    std::string binary("a\0b\xff", 4);
+    Engine::FileResult result = Files::WriteAtomically(path, binary);
+    ASSERT_TRUE(result) << result.error;
+
+    EXPECT_EQ(ReadText(path), binary);
+    EXPECT_EQ(Names(dir.path), std::vector<std::string>{"Duzu.qfx"});
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(Files, FailedWriteNamesThePathAndCleansUp) {
+    TempFolder dir;
+    std::string missing = dir / "no-such-folder/settings.json";
+    Engine::FileResult result = Files::WriteAtomically(missing, "x");
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error.find(missing), std::string::npos) << result.error;
+
+    // The rename fails when a folder sits at the target: the temporary file must not stay behind.
+    std::filesystem::create_directory(dir / "taken");
+    result = Files::WriteAtomically(dir / "taken", "x");
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error.find(dir / "taken"), std::string::npos) << result.error;
+    EXPECT_EQ(Names(dir.path), std::vector<std::string>{"taken"});
+}
+
+TEST(Files, ReadBoundedHonoursTheLimit) {
+    TempFolder dir;
+    WriteText(dir / "ten", "0123456789");
+    std::filesystem::create_directory(dir / "folder");
+
+    struct Case {
+        std::string name;
+        std::size_t limit;
+        bool ok;
+        std::string errorFragment;
+    };
+    const Case cases[] = {
+        {"ten", 10, true, ""},
+        {"ten", 100, true, ""},
+        {"ten", 9, false, "over the limit of 9"},
+        {"missing", 100, false, "cannot open"},
+        {"folder", 100, false, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + " limit " + std::to_string(c.limit));
+        Engine::FileReadResult read = Files::ReadBounded(dir / c.name, c.limit);
+        EXPECT_EQ(read.ok, c.ok);
+        if (c.ok) {
+            EXPECT_EQ(read.bytes, "0123456789");
+        } else {
+            EXPECT_NE(read.error.find(c.errorFragment), std::string::npos) << read.error;
+            EXPECT_NE(read.error.find(dir / c.name), std::string::npos) << read.error;
+            EXPECT_TRUE(read.bytes.empty());
+        }
+    }
+}
+
+TEST(Files, AppendAddsToTheEnd) {
+    TempFolder dir;
+    std::string path = dir / "events.jsonl";
+    ASSERT_TRUE(Files::Append(path, "one\n", false));
+    ASSERT_TRUE(Files::Append(path, "two\n", true));
+    EXPECT_EQ(ReadText(path), "one\ntwo\n");
+}
+
+TEST(Files, CreateDirectoriesMakesParentsAndRefusesAFileInTheWay) {
+    TempFolder dir;
+    std::string nested = dir / "a/b/c";
+    ASSERT_TRUE(Files::CreateDirectories(nested));
+    EXPECT_TRUE(std::filesystem::is_directory(nested));
+    EXPECT_TRUE(Files::CreateDirectories(nested)) << "an existing folder is fine";
+
+    WriteText(dir / "file", "x");
+    Engine::FileResult result = Files::CreateDirectories(dir / "file");
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error.find(dir / "file"), std::string::npos) << result.error;
+}
+
+TEST(Files, MoveAsideKeepsTheFileUnderATimestampedName) {
+    TempFolder dir;
+    std::string path = dir / "Duzu.qfx";
+    WriteText(path, "damaged");
+    Engine::FileMoveResult first = Files::MoveAside(path);
+    ASSERT_TRUE(first) << first.error;
+    EXPECT_TRUE(std::regex_match(first.newPath, std::regex(".*/Duzu\\.qfx\\.20[0-9]{6}-[0-9]{6}")))
+        << first.newPath;
+    EXPECT_FALSE(Files::Exists(path));
+    EXPECT_EQ(ReadText(first.newPath), "damaged");
+
+    // A second damaged file in the same second must not overwrite the first one kept.
+    WriteText(path, "damaged again");
+    Engine::FileMoveResult second = Files::MoveAside(path);
+    ASSERT_TRUE(second) << second.error;
+    EXPECT_NE(second.newPath, first.newPath);
+    EXPECT_EQ(ReadText(first.newPath), "damaged");
+    EXPECT_EQ(ReadText(second.newPath), "damaged again");
+
+    EXPECT_FALSE(Files::MoveAside(dir / "missing"));
+}
