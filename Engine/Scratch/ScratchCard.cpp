@@ -14,11 +14,12 @@ bool ScratchCard::Initialise(const ScratchSurface& target, std::string& error) {
         error = "ScratchCard: cannot initialise: " + why;
         return false;
     }
-    surface = target;
-    if (!mask.Resize(surface.width, surface.height, why)) {
+    if (!mask.Resize(target.width, target.height, why)) {
+        surface = {};
         error = "ScratchCard: cannot initialise: " + why;
         return false;
     }
+    surface = target;
     return true;
 }
 

@@ -11,7 +11,7 @@ namespace {
 // A 4 x 2 world-unit image with its lower-left corner at (-2, -1), masked at 100 pixels per unit.
 const ScratchSurface Surface{Rect{-2, -1, 4, 2}, 400, 200};
 
-struct CardFixture : testing::Test {
+struct ScratchCardTest : testing::Test {
     ScratchCard card;
     std::vector<float> reports;
 
@@ -44,7 +44,7 @@ TEST(ScratchSurface, MapsWorldPointsToMaskPixelsFromTheTopRow) {
     }
 }
 
-TEST_F(CardFixture, OffsetIsAddedToThePointerOnlyWhenSwitchedOn) {
+TEST_F(ScratchCardTest, OffsetIsAddedToThePointerOnlyWhenSwitchedOn) {
     card.SetOffset({1.0f, 0.5f, 3.0f});
     EXPECT_EQ(card.BrushPoint({-1, -0.5f, 0}), (Vector2{100, 150})); // offset stored but off
     card.SetOffsetEnabled(true);
@@ -55,7 +55,7 @@ TEST_F(CardFixture, OffsetIsAddedToThePointerOnlyWhenSwitchedOn) {
     EXPECT_FALSE(Wiped(100, 150));
 }
 
-TEST_F(CardFixture, StrokeJoinsPointsWithinOneStrokeOnly) {
+TEST_F(ScratchCardTest, StrokeJoinsPointsWithinOneStrokeOnly) {
     card.BeginStroke({-1.5f, 0, 0});   // mask (50, 100)
     card.ContinueStroke({1.5f, 0, 0}); // mask (350, 100)
     for (int x = 50; x <= 350; x += 5)
@@ -70,7 +70,7 @@ TEST_F(CardFixture, StrokeJoinsPointsWithinOneStrokeOnly) {
     EXPECT_FALSE(Wiped(200, 50));
 }
 
-TEST_F(CardFixture, InputSwitchGatesStrokesAndTurningItOffEndsTheStroke) {
+TEST_F(ScratchCardTest, InputSwitchGatesStrokesAndTurningItOffEndsTheStroke) {
     card.SetInputEnabled(false);
     card.BeginStroke({0, 0, 0});
     card.ContinueStroke({1, 0, 0});
@@ -90,7 +90,7 @@ TEST_F(CardFixture, InputSwitchGatesStrokesAndTurningItOffEndsTheStroke) {
     EXPECT_FALSE(Wiped(200, 100)); // the rub before and after the switch are not joined
 }
 
-TEST_F(CardFixture, BrushScaleStretchesTheBrushPerAxis) {
+TEST_F(ScratchCardTest, BrushScaleStretchesTheBrushPerAxis) {
     card.SetBrushScale({3.0f, 1.0f}); // 30 x 10 mask pixels
     card.BeginStroke({0, 0, 0});
     EXPECT_TRUE(Wiped(200 + 20, 100));
@@ -104,7 +104,7 @@ TEST_F(CardFixture, BrushScaleStretchesTheBrushPerAxis) {
     EXPECT_EQ(card.Fraction(), before);
 }
 
-TEST_F(CardFixture, FillAndClearInstantlyReportOneAndZero) {
+TEST_F(ScratchCardTest, FillAndClearInstantlyReportOneAndZero) {
     card.FillInstantly();
     EXPECT_EQ(card.Fraction(), 1.0f);
     card.ClearInstantly();
@@ -112,7 +112,7 @@ TEST_F(CardFixture, FillAndClearInstantlyReportOneAndZero) {
     EXPECT_EQ(reports, (std::vector<float>{1.0f, 0.0f}));
 }
 
-TEST_F(CardFixture, EraseReportsGrowingProgressAndRestoreBringsItDown) {
+TEST_F(ScratchCardTest, EraseReportsGrowingProgressAndRestoreBringsItDown) {
     for (int i = 0; i <= 20; ++i)
         card.ContinueStroke({-1.9f + i * 0.19f, (i % 2) ? 0.5f : -0.5f, 0});
     ASSERT_GT(reports.size(), 10u);
@@ -131,7 +131,7 @@ TEST_F(CardFixture, EraseReportsGrowingProgressAndRestoreBringsItDown) {
     EXPECT_FALSE(Wiped(200, 100));
 }
 
-TEST_F(CardFixture, ReinitialisingOnAnotherImageStartsOver) {
+TEST_F(ScratchCardTest, ReinitialisingOnAnotherImageStartsOver) {
     card.BeginStroke({0, 0, 0});
     ASSERT_GT(card.Fraction(), 0.0f);
     std::string error;
@@ -164,7 +164,7 @@ TEST(ScratchCard, RefusesASurfaceWithoutAreaAndThenIgnoresInput) {
     }
 }
 
-TEST_F(CardFixture, CoverageFromTheSpriteAlphaDecidesWhatCounts) {
+TEST_F(ScratchCardTest, CoverageFromTheSpriteAlphaDecidesWhatCounts) {
     std::vector<std::uint8_t> alpha(400 * 200, 0);
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 200; ++x)
