@@ -1,0 +1,58 @@
+#pragma once
+// Records to and from the compact JSON the save file and server replies use: one object without
+// whitespace, the declared fields as keys in declaration order, booleans as true/false, integers
+// in decimal, floats in the shortest text that reads back exactly, strings escaped as JSON (UTF-8
+// kept as is), lists as arrays ([] when empty), nested records as objects and enums as numbers.
+//
+// Reading accepts that form with any whitespace: a missing key keeps the record's value, an unknown
+// key is ignored, and a value of the wrong type is an error naming its path
+// ("pictures[1].picturePiece[0].idColor: expected an integer, got a string"). Every bad field is
+// reported, and the record is changed only when there was none.
+
+#include "Engine/Json/Json.h"
+#include "Engine/Reflection/Codecs.h"
+
+#include <string>
+#include <string_view>
+
+namespace Engine::JsonRecord {
+
+struct Result {
+    bool ok = false;
+    std::string error; // one line per problem; empty when ok
+    explicit operator bool() const { return ok; }
+};
+
+template <class T> Json ToJsonValue(const T& record) {
+    WriteContext ctx; // enums as numbers
+    return WriteField(record, ctx);
+}
+
+template <class T> std::string ToJson(const T& record) {
+    return ToJsonValue(record).Dump();
+}
+
+// `source` names the text in messages (a file name or URL); may be empty.
+Result Finish(const ReadContext& ctx);
+Result ParseFailed(const JsonParseResult& parsed, std::string_view source);
+
+template <class T> Result FromJsonValue(const Json& json, T& record, std::string_view source = {}) {
+    ReadContext ctx{std::string(source)};
+    if (Described<T> && !json.IsObject()) {
+        ctx.Error("expected an object, got " + std::string(json.TypeName()));
+        return Finish(ctx);
+    }
+    T copy = record;
+    if (ReadField(json, copy, ctx) && !ctx.HasErrors())
+        record = std::move(copy);
+    return Finish(ctx);
+}
+
+template <class T> Result FromJson(std::string_view text, T& record, std::string_view source = {}) {
+    JsonParseResult parsed = Json::Parse(text);
+    if (!parsed.ok)
+        return ParseFailed(parsed, source);
+    return FromJsonValue(parsed.value, record, source);
+}
+
+} // namespace Engine::JsonRecord
