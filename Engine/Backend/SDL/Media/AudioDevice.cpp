@@ -1,0 +1,360 @@
+#include "Engine/Backend/SDL/Media/AudioDevice.h"
+
+#include "Engine/Backend/SDL/Media/AudioDeviceImpl.h"
+#include "Engine/Backend/SDL/Media/AudioSourceCore.h"
+#include "Engine/Core/Log.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace Engine::Backend {
+
+namespace {
+
+// SDL_mixer's channel-finished hook has no user pointer.
+std::atomic<AudioDevice::Impl*> activeImpl{nullptr};
+
+// Runs on the audio thread (or inside Mix_HaltChannel on the main thread): queue only.
+void OnMixerChannelFinished(int channel) {
+    AudioDevice::Impl* impl = activeImpl.load();
+    if (impl == nullptr || channel < 0 || channel >= AudioDevice::Impl::MaxChannels) {
+        return;
+    }
+    std::lock_guard lock(impl->queueMutex);
+    impl->finishedQueue.push_back({channel, impl->generations[channel].load()});
+}
+
+int ToMixerVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+bool OpenMixer(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = std::string("SDL audio: ") + SDL_GetError();
+        return false;
+    }
+    if (Mix_OpenAudio(48000, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        error = std::string("SDL_mixer: ") + Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+AudioDevice::Impl::Impl() : generations(new std::atomic<std::uint32_t>[MaxChannels]) {
+    for (int i = 0; i < MaxChannels; ++i) {
+        generations[i] = 0;
+    }
+    finishedQueue.reserve(64);
+}
+
+AudioDevice::Impl::Slot* AudioDevice::Impl::SlotOf(int channel) {
+    if (channel < 0 || channel >= static_cast<int>(slots.size())) {
+        return nullptr;
+    }
+    return &slots[static_cast<std::size_t>(channel)];
+}
+
+int AudioDevice::Impl::FindFreeChannel() {
+    for (int ch = 0; ch < static_cast<int>(slots.size()); ++ch) {
+        if (slots[static_cast<std::size_t>(ch)].owner == nullptr && Mix_Playing(ch) == 0) {
+            return ch;
+        }
+    }
+    const int count = static_cast<int>(slots.size());
+    if (count >= MaxChannels) {
+        return -1;
+    }
+    const int grown = std::min(count * 2, MaxChannels);
+    Mix_AllocateChannels(grown);
+    slots.resize(static_cast<std::size_t>(grown));
+    return count;
+}
+
+int AudioDevice::Impl::StartVoice(AudioSourceCore* owner, const AudioClipPtr& clip, bool loops, float volume,
+                                  float scale) {
+    if (!IsMixing() || !clip || clip->NativeChunk() == nullptr) {
+        return -1;
+    }
+    const int channel = FindFreeChannel();
+    if (channel < 0) {
+        if (!warnedNoChannel) {
+            warnedNoChannel = true;
+            Log::Warning("Audio: all " + std::to_string(MaxChannels) + " channels busy, dropping " +
+                         clip->Path());
+        }
+        return -1;
+    }
+    Mix_Volume(channel, ToMixerVolume(volume * scale));
+    if (Mix_PlayChannel(channel, static_cast<Mix_Chunk*>(clip->NativeChunk()), loops ? -1 : 0) < 0) {
+        Log::Warning("Audio: cannot play " + clip->Path() + ": " + Mix_GetError());
+        return -1;
+    }
+    Slot& slot = slots[static_cast<std::size_t>(channel)];
+    slot = Slot{};
+    slot.owner = owner;
+    slot.clip = clip;
+    slot.scale = scale;
+    slot.mixerLoops = loops;
+    slot.startTicks = SDL_GetTicks();
+    return channel;
+}
+
+void AudioDevice::Impl::FreeSlot(int channel) {
+    if (Slot* slot = SlotOf(channel)) {
+        *slot = Slot{};
+        generations[channel].fetch_add(1);
+    }
+}
+
+void AudioDevice::Impl::HaltVoice(int channel) {
+    if (SlotOf(channel) == nullptr) {
+        return;
+    }
+    Mix_HaltChannel(channel);
+    FreeSlot(channel);
+}
+
+void AudioDevice::Impl::PauseVoice(int channel) {
+    Slot* slot = SlotOf(channel);
+    if (slot == nullptr || slot->paused) {
+        return;
+    }
+    Mix_Pause(channel);
+    slot->paused = true;
+    slot->pausedAt = SDL_GetTicks();
+}
+
+void AudioDevice::Impl::ResumeVoice(int channel) {
+    Slot* slot = SlotOf(channel);
+    if (slot == nullptr || !slot->paused) {
+        return;
+    }
+    Mix_Resume(channel);
+    slot->paused = false;
+    slot->pausedTotal += SDL_GetTicks() - slot->pausedAt;
+}
+
+void AudioDevice::Impl::SetVoiceVolume(int channel, float volume) {
+    if (Slot* slot = SlotOf(channel)) {
+        Mix_Volume(channel, ToMixerVolume(volume * slot->scale));
+    }
+}
+
+double AudioDevice::Impl::VoicePositionMs(const Slot& slot) const {
+    const std::uint32_t now = SDL_GetTicks();
+    const std::uint32_t pausedNow = slot.paused ? now - slot.pausedAt : 0;
+    return static_cast<double>(now - slot.startTicks - slot.pausedTotal - pausedNow);
+}
+
+void AudioDevice::Impl::EndLoopAfterPass(int channel) {
+    Slot* slot = SlotOf(channel);
+    if (slot == nullptr) {
+        return;
+    }
+    slot->loopAfterFinish = false;
+    if (!slot->mixerLoops || !slot->clip) {
+        return;
+    }
+    // SDL_mixer cannot change a playing channel's loop count; ending it at the pass boundary is the
+    // same to the ear. The mixer shifts the deadline by any pause that follows.
+    const double lengthMs = slot->clip->Length() * 1000.0;
+    if (lengthMs <= 0) {
+        HaltVoice(channel);
+        return;
+    }
+    const double remaining = lengthMs - std::fmod(VoicePositionMs(*slot), lengthMs);
+    Mix_ExpireChannel(channel, std::max(1, static_cast<int>(std::ceil(remaining))));
+}
+
+void AudioDevice::Impl::KeepLooping(int channel) {
+    Slot* slot = SlotOf(channel);
+    if (slot == nullptr) {
+        return;
+    }
+    if (slot->mixerLoops) {
+        Mix_ExpireChannel(channel, 0); // cancels a pending end of the loop
+    } else {
+        slot->loopAfterFinish = true;
+    }
+}
+
+AudioDevice& AudioDevice::Instance() {
+    static AudioDevice device;
+    return device;
+}
+
+AudioDevice::AudioDevice() : impl(std::make_unique<Impl>()) {}
+
+AudioDevice::~AudioDevice() {
+    if (impl->mode != Mode::Closed) {
+        Close();
+    }
+}
+
+bool AudioDevice::Open() {
+    if (impl->mode != Mode::Closed) {
+        return impl->mode == Mode::Sound;
+    }
+    std::string error;
+    if (OpenMixer(error)) {
+        impl->mode = Mode::Sound;
+        const char* driver = SDL_GetCurrentAudioDriver();
+        if (driver != nullptr && std::string_view(driver) == "dummy") {
+            impl->mode = Mode::Silent; // asked for explicitly (headless runs, tests)
+        }
+    } else {
+        // No device: SDL's dummy driver consumes sound in real time, so clips still start and end.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        std::string dummyError;
+        const bool dummy = OpenMixer(dummyError);
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        impl->mode = dummy ? Mode::Silent : Mode::Off;
+        Log::Warning("Audio: no sound device (" + error + "), running silently" +
+                     (dummy ? std::string() : " without timing (" + dummyError + ")"));
+    }
+    if (!impl->IsMixing()) {
+        return false;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    Uint16 format = 0;
+    Mix_QuerySpec(&impl->frequency, &format, &impl->mixerChannels);
+    impl->bytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;
+    impl->slots.assign(static_cast<std::size_t>(Impl::InitialChannels), Impl::Slot{});
+    Mix_AllocateChannels(Impl::InitialChannels);
+    activeImpl = impl.get();
+    Mix_ChannelFinished(&OnMixerChannelFinished);
+    return impl->mode == Mode::Sound;
+}
+
+void AudioDevice::Close() {
+    if (impl->mode == Mode::Closed) {
+        return;
+    }
+    for (int ch = 0; ch < static_cast<int>(impl->slots.size()); ++ch) {
+        if (impl->slots[static_cast<std::size_t>(ch)].owner != nullptr) {
+            impl->HaltVoice(ch);
+        }
+    }
+    for (AudioSourceCore* source : impl->sources) {
+        source->OnDeviceClosed();
+    }
+    impl->clips.clear();
+    if (impl->IsMixing()) {
+        Mix_ChannelFinished(nullptr);
+        activeImpl = nullptr;
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    {
+        std::lock_guard lock(impl->queueMutex);
+        impl->finishedQueue.clear();
+    }
+    impl->slots.clear();
+    impl->pausedAll = false;
+    impl->mode = Mode::Closed;
+}
+
+AudioDevice::Mode AudioDevice::GetMode() const {
+    return impl->mode;
+}
+int AudioDevice::Frequency() const {
+    return impl->frequency;
+}
+int AudioDevice::ChannelCount() const {
+    return static_cast<int>(impl->slots.size());
+}
+
+AudioClipPtr AudioDevice::LoadClip(const std::string& path, std::string& error) {
+    if (impl->mode == Mode::Closed) {
+        Open();
+    }
+    if (const auto found = impl->clips.find(path); found != impl->clips.end()) {
+        return found->second;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = "audio clip " + path + ": no such file";
+        return nullptr;
+    }
+    AudioClipPtr clip;
+    if (impl->IsMixing()) {
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        if (chunk == nullptr) {
+            error = "audio clip " + path + ": cannot decode: " + Mix_GetError();
+            return nullptr;
+        }
+        const double bytesPerSecond =
+            static_cast<double>(impl->frequency) * impl->mixerChannels * impl->bytesPerSample;
+        const double length = bytesPerSecond > 0 ? chunk->alen / bytesPerSecond : 0.0;
+        clip.reset(new AudioClip(path, chunk, length));
+    } else {
+        clip.reset(new AudioClip(path, nullptr, 0.0));
+    }
+    impl->clips.emplace(path, clip);
+    return clip;
+}
+
+AudioClip::~AudioClip() {
+    if (chunk != nullptr) {
+        Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));
+    }
+}
+
+void AudioDevice::ClearClipCache() {
+    impl->clips.clear();
+}
+
+void AudioDevice::Update() {
+    std::vector<Impl::Finished> finished;
+    {
+        std::lock_guard lock(impl->queueMutex);
+        finished.swap(impl->finishedQueue);
+    }
+    for (const Impl::Finished& f : finished) {
+        Impl::Slot* slot = impl->SlotOf(f.channel);
+        if (slot == nullptr || slot->owner == nullptr ||
+            impl->generations[f.channel].load() != f.generation) {
+            continue; // a sound the main thread already stopped
+        }
+        AudioSourceCore* owner = slot->owner;
+        const bool restartLooping = slot->loopAfterFinish;
+        impl->FreeSlot(f.channel);
+        owner->OnChannelFinished(f.channel);
+        if (restartLooping && owner->Loop()) {
+            owner->Play();
+        }
+    }
+}
+
+void AudioDevice::PauseAll() {
+    for (AudioSourceCore* source : impl->sources) {
+        if (!source->pausedByDevice && source->IsSounding()) {
+            source->Pause();
+            source->pausedByDevice = true;
+        }
+    }
+    impl->pausedAll = true;
+}
+
+void AudioDevice::ResumeAll() {
+    for (AudioSourceCore* source : impl->sources) {
+        if (source->pausedByDevice) {
+            source->pausedByDevice = false;
+            source->UnPause();
+        }
+    }
+    impl->pausedAll = false;
+}
+
+bool AudioDevice::IsPausedAll() const {
+    return impl->pausedAll;
+}
+
+} // namespace Engine::Backend

@@ -1,0 +1,65 @@
+#pragma once
+// The one audio output of the process, through SDL_mixer. Every AudioSourceCore plays through it.
+//
+// When no sound device can be opened the device opens SDL's dummy driver instead and writes one
+// warning line: sounds then play inaudibly but in real time, so a source "is playing" for as long as
+// its clip lasts and game logic that waits for a sound behaves as on a machine with speakers.
+//
+// Main thread only, except that SDL_mixer reports finished channels on its audio thread: those reports
+// go into a locked queue that Update() drains on the main thread.
+
+#include "Engine/Backend/SDL/Media/AudioClip.h"
+
+#include <memory>
+#include <string>
+
+namespace Engine::Backend {
+
+class AudioSourceCore;
+
+class AudioDevice {
+public:
+    enum class Mode {
+        Closed, // not opened yet
+        Sound,  // a real device
+        Silent, // no device: the dummy driver mixes in real time into nothing
+        Off,    // not even the dummy driver: every call is a no-op and clips hold no samples
+    };
+
+    static AudioDevice& Instance();
+
+    // Opens the mixer once (48000 Hz stereo). Later calls do nothing. True when sound is audible.
+    bool Open();
+    // Stops every channel, frees cached clips and closes the mixer. Sources stay valid and silent.
+    void Close();
+    Mode GetMode() const;
+    int Frequency() const;
+    int ChannelCount() const;
+
+    // Loads an OGG or WAV file, cached by path. Null plus `error` (path and reason) when the file is
+    // missing or does not decode. Opens the device first if needed.
+    AudioClipPtr LoadClip(const std::string& path, std::string& error);
+    void ClearClipCache();
+
+    // Once per frame on the main thread: hands finished channels back to their sources.
+    void Update();
+
+    // Pauses every source that is sounding, and resumes exactly those later; sources paused on their
+    // own before stay paused.
+    void PauseAll();
+    void ResumeAll();
+    bool IsPausedAll() const;
+
+    struct Impl;
+
+private:
+    AudioDevice();
+    ~AudioDevice();
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+
+    friend class AudioSourceCore;
+    std::unique_ptr<Impl> impl;
+};
+
+} // namespace Engine::Backend

@@ -1,0 +1,317 @@
+#include "Engine/Backend/SDL/Media/VideoPlayerCore.h"
+
+#include "Engine/Backend/SDL/Media/VideoDecoder.h"
+#include "Engine/Core/Log.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Engine::Backend {
+
+namespace {
+
+// Pictures decoded ahead of the clock: enough to ride out a slow frame, few enough to stay small.
+constexpr std::size_t QueueCapacity = 4;
+constexpr double TimeEpsilon = 1e-6;
+
+// What the worker and the main thread share; everything but `cancel` under `mutex`.
+struct Shared {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::atomic<bool> cancel{false};
+    bool opened = false;
+    bool failed = false;
+    bool ended = false;
+    std::string error;
+    std::string warning;
+    int width = 0;
+    int height = 0;
+    double length = 0;
+    double frameDuration = 0.04;
+    std::deque<std::unique_ptr<VideoFrame>> queue;
+    std::vector<std::unique_ptr<VideoFrame>> pool;
+};
+
+void RunWorker(Shared& shared, const std::string& path) {
+    VideoDecoder decoder;
+    std::string error;
+    if (!decoder.Open(path, &shared.cancel, error)) {
+        std::lock_guard lock(shared.mutex);
+        shared.failed = true;
+        shared.error = shared.cancel ? "video " + path + ": cancelled" : error;
+        return;
+    }
+    {
+        std::lock_guard lock(shared.mutex);
+        shared.opened = true;
+        shared.width = decoder.Width();
+        shared.height = decoder.Height();
+        shared.length = decoder.Length();
+        shared.frameDuration = decoder.FrameDuration();
+    }
+    for (;;) {
+        std::unique_ptr<VideoFrame> frame;
+        {
+            std::unique_lock lock(shared.mutex);
+            shared.wake.wait(lock, [&] { return shared.cancel || shared.queue.size() < QueueCapacity; });
+            if (shared.cancel) {
+                return;
+            }
+            if (!shared.pool.empty()) {
+                frame = std::move(shared.pool.back());
+                shared.pool.pop_back();
+            }
+        }
+        if (!frame) {
+            frame = std::make_unique<VideoFrame>();
+        }
+        std::string message;
+        const VideoDecoder::Result result = decoder.Next(*frame, message);
+        std::lock_guard lock(shared.mutex);
+        if (!message.empty() && shared.warning.empty()) {
+            shared.warning = message;
+        }
+        if (result != VideoDecoder::Result::Frame) {
+            shared.ended = true;
+            return;
+        }
+        shared.queue.push_back(std::move(frame));
+    }
+}
+
+} // namespace
+
+struct VideoPlayerCore::Impl {
+    std::string path;
+    std::thread worker;
+    std::unique_ptr<Shared> shared;
+
+    // Main-thread view, refreshed from `shared` by Sync().
+    bool preparing = false;
+    bool prepared = false;
+    std::string prepareError;
+    int width = 0;
+    int height = 0;
+    double length = 0;
+    double frameDuration = 0.04;
+
+    bool playRequested = false;
+    bool paused = false;
+    bool finished = false;
+    bool finishedPending = false;
+    bool warned = false;
+    double time = 0;
+    std::unique_ptr<VideoFrame> current;
+    std::uint64_t serial = 0;
+
+    ~Impl() { EndWorker(); }
+
+    void EndWorker() {
+        if (shared) {
+            {
+                std::lock_guard lock(shared->mutex);
+                shared->cancel = true;
+            }
+            shared->wake.notify_all();
+        }
+        if (worker.joinable()) {
+            worker.join();
+        }
+        shared.reset();
+    }
+
+    void Reset() {
+        EndWorker();
+        preparing = prepared = false;
+        playRequested = paused = finished = finishedPending = false;
+        time = 0;
+        current.reset();
+    }
+
+    void StartWorker() {
+        shared = std::make_unique<Shared>();
+        prepareError.clear();
+        preparing = true;
+        warned = false;
+        worker = std::thread([s = shared.get(), p = path] { RunWorker(*s, p); });
+    }
+
+    void Sync() {
+        if (!preparing || !shared) {
+            return;
+        }
+        std::lock_guard lock(shared->mutex);
+        if (shared->opened) {
+            preparing = false;
+            prepared = true;
+            width = shared->width;
+            height = shared->height;
+            length = shared->length;
+            frameDuration = shared->frameDuration > 0 ? shared->frameDuration : 0.04;
+        } else if (shared->failed) {
+            preparing = false;
+            prepareError = shared->error;
+            Log::Warning("Video: cannot prepare: " + prepareError);
+        }
+    }
+
+    void Advance(double delta) {
+        std::unique_lock lock(shared->mutex);
+        if (!shared->warning.empty() && !warned) {
+            warned = true;
+            Log::Warning("Video: " + shared->warning);
+        }
+        const double target = time + std::max(0.0, delta);
+        if (shared->ended) {
+            time = target;
+        } else {
+            // Never run ahead of what has been decoded: a slow decoder delays, it does not skip.
+            const double newest = !shared->queue.empty() ? shared->queue.back()->time
+                                  : current              ? current->time
+                                                         : -frameDuration;
+            time = std::max(time, std::min(target, newest + frameDuration));
+        }
+        bool took = false;
+        while (!shared->queue.empty() && shared->queue.front()->time <= time + TimeEpsilon) {
+            if (current) {
+                shared->pool.push_back(std::move(current));
+            }
+            current = std::move(shared->queue.front());
+            shared->queue.pop_front();
+            current->serial = ++serial;
+            took = true;
+        }
+        if (shared->ended && shared->queue.empty()) {
+            const double end = std::max(length, current ? current->time + frameDuration : 0.0);
+            if (time + TimeEpsilon >= end) {
+                time = end;
+                finished = true;
+                finishedPending = true;
+            }
+        }
+        lock.unlock();
+        if (took) {
+            shared->wake.notify_all();
+        }
+    }
+};
+
+VideoPlayerCore::VideoPlayerCore() : impl(std::make_unique<Impl>()) {}
+VideoPlayerCore::~VideoPlayerCore() = default;
+
+void VideoPlayerCore::SetSource(const std::string& path) {
+    impl->Reset();
+    impl->prepareError.clear();
+    impl->width = impl->height = 0;
+    impl->length = 0;
+    impl->path = path;
+}
+
+const std::string& VideoPlayerCore::Source() const {
+    return impl->path;
+}
+
+void VideoPlayerCore::PrepareAsync() {
+    impl->Sync();
+    if (impl->preparing || impl->prepared) {
+        return;
+    }
+    impl->EndWorker(); // a failed attempt's worker has already finished
+    if (impl->path.empty()) {
+        impl->prepareError = "video: no source set";
+        Log::Warning("Video: cannot prepare: " + impl->prepareError);
+        return;
+    }
+    impl->StartWorker();
+}
+
+bool VideoPlayerCore::IsPreparing() const {
+    impl->Sync();
+    return impl->preparing;
+}
+
+bool VideoPlayerCore::IsPrepared() const {
+    impl->Sync();
+    return impl->prepared;
+}
+
+const std::string& VideoPlayerCore::PrepareError() const {
+    impl->Sync();
+    return impl->prepareError;
+}
+
+void VideoPlayerCore::Play() {
+    if (impl->finished) {
+        impl->Reset();
+    }
+    PrepareAsync();
+    impl->playRequested = true;
+    impl->paused = false;
+}
+
+void VideoPlayerCore::Pause() {
+    if (impl->playRequested) {
+        impl->paused = true;
+    }
+}
+
+void VideoPlayerCore::Stop() {
+    impl->Reset();
+}
+
+bool VideoPlayerCore::IsPlaying() const {
+    impl->Sync();
+    return impl->prepared && impl->playRequested && !impl->paused && !impl->finished;
+}
+
+bool VideoPlayerCore::IsPaused() const {
+    return impl->playRequested && impl->paused;
+}
+
+double VideoPlayerCore::Length() const {
+    impl->Sync();
+    return impl->length;
+}
+
+int VideoPlayerCore::Width() const {
+    impl->Sync();
+    return impl->width;
+}
+
+int VideoPlayerCore::Height() const {
+    impl->Sync();
+    return impl->height;
+}
+
+double VideoPlayerCore::Time() const {
+    return impl->time;
+}
+
+const VideoFrame* VideoPlayerCore::Update(double realDelta) {
+    impl->Sync();
+    if (impl->prepared && impl->playRequested && !impl->paused && !impl->finished) {
+        impl->Advance(realDelta);
+    }
+    return impl->current.get();
+}
+
+const VideoFrame* VideoPlayerCore::CurrentFrame() const {
+    return impl->current.get();
+}
+
+bool VideoPlayerCore::ConsumeFinished() {
+    const bool pending = impl->finishedPending;
+    impl->finishedPending = false;
+    return pending;
+}
+
+bool VideoPlayerCore::HasFinished() const {
+    return impl->finished;
+}
+
+} // namespace Engine::Backend
