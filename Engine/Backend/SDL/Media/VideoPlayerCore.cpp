@@ -166,7 +166,8 @@ struct VideoPlayerCore::Impl {
             warned = true;
             Log::Warning("Video: " + shared->warning);
         }
-        const double target = time + std::max(0.0, delta);
+        // The clock starts with the first picture, so the opening frame is shown rather than skipped.
+        const double target = current ? time + std::max(0.0, delta) : time;
         if (shared->ended) {
             time = target;
         } else {
