@@ -253,3 +253,19 @@ TEST(AnalyticsClient, DefaultClientRecordsInThePersistentDataFolder) {
     Engine::Paths::SetPersistentDataPath("");
     EXPECT_EQ(Names(Events(dir)), std::vector<std::string>{"Start_Boat"});
 }
+
+TEST(AnalyticsClient, EventsQueuedByTheDefaultClientSurviveTheProcessExiting) {
+    TempFolder dir;
+    EXPECT_EXIT(
+        {
+            Engine::Paths::SetPersistentDataPath(dir.path);
+            Platform::AnalyticsClient::SetDefault(nullptr);
+            for (int i = 0; i < 500; ++i)
+                Platform::AnalyticsClient::Default()->LogEvent("quit" + std::to_string(i));
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    std::vector<Json> events = Events(dir);
+    ASSERT_EQ(events.size(), 500u);
+    EXPECT_EQ(events.back()["name"], "quit499");
+}
