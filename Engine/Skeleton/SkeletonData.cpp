@@ -57,9 +57,9 @@ float Curve::Apply(float t) const {
     // The time axis is monotonic because both control x values lie in 0..1: Newton steps, kept
     // inside a shrinking bracket so a flat slope cannot throw the solve off.
     float lo = 0, hi = 1, s = t;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 10; ++i) {
         float x = Bezier(cx1, cx2, s) - t;
-        if (std::fabs(x) < 1e-6f)
+        if (std::fabs(x) < 1e-5f) // a hundred-thousandth of the key interval
             break;
         if (x > 0)
             hi = s;
