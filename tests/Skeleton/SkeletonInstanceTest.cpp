@@ -216,3 +216,16 @@ TEST_F(ExampleSkeleton, TintAndTransparentSlotsAreLeftOutOfTheDrawList) {
     instance.Slots()[data->FindSlot("body")].color.a = 0;
     EXPECT_EQ(DrawnSprites(), (Sprites{"Skeletons/Example/arm"}));
 }
+
+TEST_F(ExampleSkeleton, WaveReportsItsPeaksWithTheirValues) {
+    AnimationState state(data);
+    std::vector<int> peaks;
+    state.AddEventListener("wave_peak",
+                           [&](const AnimationNotification& n) { peaks.push_back(n.event->intValue); });
+    auto wave = state.SetAnimation(0, "wave", false);
+    EXPECT_FLOAT_EQ(wave->Duration(), data->ClipDuration("wave"));
+    for (int frame = 0; frame < 120; ++frame)
+        state.Update(1 / 60.0f);
+    EXPECT_EQ(peaks, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(wave->IsComplete());
+}
