@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -104,6 +105,16 @@ public:
     // Read-only lookups return a null value when absent.
     const Json& operator[](std::string_view key) const;
     const Json& operator[](std::size_t index) const;
+    template <std::integral I>
+    requires(!std::same_as<I, bool> && !std::same_as<I, std::size_t>) const Json& operator[](I index) const {
+        if constexpr (std::is_signed_v<I>)
+            if (index < 0)
+                return (*this)[ItemList().size()]; // out of range: null
+        return (*this)[static_cast<std::size_t>(index)];
+    }
+    // Index reads on a mutable value stay read-only (out of range gives null).
+    template <std::integral I>
+    requires(!std::same_as<I, bool>) const Json& operator[](I index) { return std::as_const(*this)[index]; }
     // Inserting lookup: makes the value an object (replacing a non-object) and appends the key when absent.
     Json& operator[](std::string_view key);
     // Replaces the member's value when present, otherwise appends it.
