@@ -1,5 +1,6 @@
 #include "Engine/Scene/Component.h"
 
+#include "Engine/Reflection/TypeRegistry.h"
 #include "Engine/Runtime/Runtime.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Lifecycle.h"
@@ -39,6 +40,9 @@ void Component::StopRoutine(std::string_view routineName) { Runtime::Current().S
 
 void Component::StopAllRoutines() { Runtime::Current().StopAllRoutines(this); }
 
-std::string_view Component::TypeName() const { return "Component"; }
+std::string_view Component::TypeName() const {
+    const TypeInfo* info = TypeRegistry::Instance().Find(std::type_index(typeid(*this)));
+    return info ? std::string_view(info->name) : std::string_view("Component");
+}
 
 } // namespace Engine
