@@ -21,7 +21,6 @@ namespace Engine::Tween {
 namespace Detail {
 struct Slot;
 struct Chunk;
-struct CreateSpec;
 } // namespace Detail
 
 class Manager {

@@ -23,25 +23,6 @@ struct SequenceItem {
     std::uint32_t id = NoSlot;
 };
 
-// What a creation function asks for; turned into a Slot by Manager::Create.
-struct CreateSpec {
-    ValueKind kind = ValueKind::None;
-    float end[4] = {0, 0, 0, 0};
-    float start[4] = {0, 0, 0, 0};
-    bool fixedStart = false; // no getter: start is given
-    float duration = 0;
-    RotateMode rotateMode = RotateMode::Fast;
-    float jumpPower = 0;
-    int numJumps = 1;
-    int vibrato = 10;
-    float randomness = 90;
-    bool snapping = false;
-    bool fadeOut = true;
-    const Vector3* points = nullptr;
-    std::size_t pointCount = 0;
-    std::string_view text;
-};
-
 struct Slot {
     // Read every frame: kept together at the front.
     std::uint32_t generation = 1;

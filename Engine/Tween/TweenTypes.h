@@ -4,7 +4,9 @@
 #include "Engine/Core/Math.h"
 #include "Engine/Tween/InlineFunction.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace Engine::Tween {
 
@@ -77,6 +79,25 @@ template <class T, class G> ValueGetter MakeGetter(G&& getter) {
 template <class T, class S> ValueSetter MakeSetter(S&& setter) {
     return [s = std::forward<S>(setter)](const void* value) mutable { s(*static_cast<const T*>(value)); };
 }
+
+// What a creation function asks for; turned into a Slot by Manager::Create.
+struct CreateSpec {
+    ValueKind kind = ValueKind::None;
+    float end[4] = {0, 0, 0, 0};
+    float start[4] = {0, 0, 0, 0};
+    bool fixedStart = false; // no getter: start is given
+    float duration = 0;
+    RotateMode rotateMode = RotateMode::Fast;
+    float jumpPower = 0;
+    int numJumps = 1;
+    int vibrato = 10;
+    float randomness = 90;
+    bool snapping = false;
+    bool fadeOut = true;
+    const Vector3* points = nullptr;
+    std::size_t pointCount = 0;
+    std::string_view text;
+};
 
 } // namespace Detail
 } // namespace Engine::Tween
