@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034 # the paths are for the scripts that source this
 # Shared helpers for the authoring scripts. Source it; do not run it.
 # Every script renders into a scratch folder first and only replaces a committed file when the
 # new result really differs, so running a script twice leaves git clean.

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The five music loops, sourced by make-sounds (it needs Sx, Gen, W, RATE, OUT_RATE and MUSIC_DIR from there).
 # A tune is written as tracks of "note:beats" tokens (C5:1, F#4:0.5, Bb3:2, R:1 for a rest; drum
 # tracks use K kick, S clap, H hat, T tick, B bubble). Each track is rendered by one sox run, every
@@ -131,7 +132,7 @@ Song() {
     # shellcheck disable=SC2086
     Sx "$W/song_dry.wav" "$W/song_wet.wav" gain -3 pad 0 2 $room
     Fold "$W/song_wet.wav" "$W/song.wav" "$length"
-    Sx "$W/song.wav" -r $OUT_RATE -C 3 "$W/$name.ogg" norm -9
+    Sx "$W/song.wav" -r "$OUT_RATE" -C 3 "$W/$name.ogg" norm -9
     InstallAudio "$W/$name.ogg" "$MUSIC_DIR/$name.ogg"
     MADE_MUSIC+=("$name")
 }
