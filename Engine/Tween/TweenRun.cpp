@@ -470,7 +470,7 @@ void Manager::SequenceMove(std::uint32_t id, float from, float to) {
                 continue; // dropped by safe mode
             float end = item.start + item.length;
             if (to >= item.start && from < end)
-                Goto(item.id, std::min(to - item.start, item.length));
+                Goto(item.id, to >= end ? item.length : to - item.start); // exact end despite rounding
         }
     } else {
         for (std::size_t i = s.items.size(); i-- > 0;) {
@@ -486,7 +486,7 @@ void Manager::SequenceMove(std::uint32_t id, float from, float to) {
                     child.position = 0;
                 }
             } else if (from > item.start && to < item.start + item.length) {
-                Goto(item.id, std::max(to - item.start, 0.0f));
+                Goto(item.id, to <= item.start ? 0.0f : to - item.start);
             }
         }
     }
