@@ -1,1 +1,125 @@
-int main() { return 0; }
+// The desktop program: reads the command line, picks the backend, runs the frame loop until the
+// window closes, the frame count is reached or the script ends, then quits as the app quits.
+
+#include "App/BackendChoice.h"
+#include "App/CommandLine.h"
+#include "Engine/Automation/SceneDump.h"
+#include "Engine/Automation/ScriptRunner.h"
+#include "Engine/Content/ObjectLoader.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Runtime/Time.h"
+#include "Engine/Storage/Paths.h"
+#include "Engine/Storage/SettingsStore.h"
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+double Now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+int Run(const CommandLine& cl) {
+    using Engine::Log;
+    if (!cl.logFile.empty() && !Log::SetFile(cl.logFile)) {
+        std::fprintf(stderr, "borrik: cannot open the log file %s\n", cl.logFile.c_str());
+        return 2;
+    }
+    if (!cl.dataDir.empty())
+        Engine::Paths::SetPersistentDataPath(cl.dataDir);
+    if (!cl.contentDir.empty())
+        Engine::Paths::SetContentPath(cl.contentDir);
+
+    Engine::ScriptRunner script;
+    if (!cl.script.empty()) {
+        std::string error;
+        if (!script.LoadFile(cl.script, error)) {
+            std::fprintf(stderr, "borrik: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    auto backend = MakeBackend(cl.headless);
+    std::string error;
+    if (!backend->Start(error)) {
+        std::fprintf(stderr, "borrik: cannot start: %s\n", error.c_str());
+        return 1;
+    }
+    Engine::RuntimeOptions options;
+    options.headless = backend->IsHeadless();
+    options.seed = cl.seed;
+    options.fixedStep = options.headless ? 1.0f / 60.0f : 0.0f;
+    int code = 0;
+    {
+        Engine::Runtime runtime(*backend, options);
+        Engine::ObjectLoader::Install();
+        std::string first = cl.scene;
+        if (first.empty() && !runtime.Scenes().BuildList().empty())
+            first = runtime.Scenes().BuildList().front();
+        if (first.empty()) {
+            Log::Error("No scene to start: Content/Scenes/BuildList.json lists none and --scene was not given");
+            return 1;
+        }
+        if (!runtime.Scenes().LoadSceneNow(first))
+            return 1;
+
+        double last = Now();
+        for (long frame = 0;; ++frame) {
+            if (cl.frames && frame >= *cl.frames)
+                break;
+            if (!cl.script.empty()) {
+                auto status = script.Step(runtime);
+                if (status == Engine::ScriptRunner::Status::Failed) {
+                    Log::Error("Script failed: " + script.Failure());
+                    code = 1;
+                    break;
+                }
+                if (status != Engine::ScriptRunner::Status::Running)
+                    break;
+            }
+            double start = Now();
+            float delta = options.headless ? -1.0f : static_cast<float>(std::min(start - last, 0.1));
+            last = start;
+            runtime.Frame(delta);
+            if (runtime.QuitRequested())
+                break;
+            if (!options.headless)
+                backend->PaceFrame(start, Engine::Time::TargetFrameRate());
+        }
+        if (!cl.dumpScene.empty() && !Engine::SceneDump::Write(cl.dumpScene, error)) {
+            Log::Error("Cannot write the scene dump: " + error);
+            code = 1;
+        }
+        if (!cl.screenshot.empty() && !backend->Screenshot(cl.screenshot, error)) {
+            Log::Error("Cannot write the screenshot: " + error);
+            code = 1;
+        }
+        runtime.Quit();
+        Engine::SettingsStore::Instance().Save();
+    }
+    backend->Shutdown();
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CommandLine cl;
+    std::string error;
+    if (!CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), cl, error)) {
+        std::fprintf(stderr, "borrik: %s\n%s", error.c_str(), CommandLine::Usage());
+        return 2;
+    }
+    if (cl.help) {
+        std::fputs(CommandLine::Usage(), stdout);
+        return 0;
+    }
+    if (cl.version) {
+        std::printf("borrik %s\n", BORRIK_VERSION);
+        return 0;
+    }
+    return Run(cl);
+}

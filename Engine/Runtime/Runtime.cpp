@@ -3,6 +3,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Input/EventSystem.h"
 #include "Engine/Runtime/Time.h"
+#include "Engine/Storage/SettingsStore.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Lifecycle.h"
 #include "Engine/Scene/Transform.h"
@@ -199,6 +200,9 @@ void Runtime::SetPaused(bool p) {
     if (paused == p)
         return;
     paused = p;
+    // A phone may end a backgrounded app without warning: keep the settings on disk first.
+    if (p)
+        SettingsStore::Instance().Save();
     std::vector<Component*> list;
     CollectComponents(list);
     for (Component* c : list)

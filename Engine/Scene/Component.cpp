@@ -27,7 +27,7 @@ void Component::SetEnabled(bool value) {
 }
 
 bool Component::IsActiveAndEnabled() const {
-    return enabled && !destroyPending && IsAlive() && gameObject && gameObject->ActiveInHierarchy();
+    return enabled && !destroyPending && IsAlive() && gameObject && gameObject->LiveAndActive();
 }
 
 RoutineHandle Component::StartRoutine(Routine routine, std::string routineName) {

@@ -46,6 +46,13 @@ bool GameObject::ActiveInHierarchy() const {
     return true;
 }
 
+bool GameObject::LiveAndActive() const {
+    for (const GameObject* o = this; o; o = o->parent)
+        if (!o->activeSelf || o->destroyPending)
+            return false;
+    return true;
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf == active)
         return;

@@ -39,6 +39,8 @@ public:
     bool ActiveInHierarchy() const;
     void SetActive(bool active);
     bool IsDestroyPending() const { return destroyPending; }
+    // Active in the hierarchy and neither it nor a parent is waiting to be destroyed.
+    bool LiveAndActive() const;
 
     const std::string& Tag() const { return tag; }
     void SetTag(std::string t) { tag = std::move(t); }

@@ -1,0 +1,26 @@
+#pragma once
+// The desktop program's options.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    bool headless = false;
+    std::optional<long> frames;
+    std::string scene;
+    std::string dataDir;
+    std::string contentDir;
+    std::uint64_t seed = 1;
+    std::string script;
+    std::string dumpScene;
+    std::string screenshot;
+    std::string logFile;
+    bool help = false;
+    bool version = false;
+
+    // False with a message for an unknown option or a missing or bad value.
+    static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);
+    static const char* Usage();
+};
