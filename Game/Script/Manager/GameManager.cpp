@@ -1,0 +1,54 @@
+#include "Game/Script/Manager/GameManager.h"
+
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Core/Statics.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Engine/Runtime/Time.h"
+#include "Engine/Scene/GameObject.h"
+#include "Game/Script/Manager/GameAnalytics.h"
+
+ENGINE_COMPONENT(GameManager, "GameManager");
+
+namespace {
+Engine::Ref<GameManager> instance;
+const bool resetRegistered = (Engine::Statics::OnReset([] { instance.Reset(); }), true);
+} // namespace
+
+GameManager* GameManager::Instance() {
+    return instance.Get();
+}
+
+void GameManager::OnCreate() {
+    (void)resetRegistered;
+    if (!instance) {
+        instance = this;
+        Engine::GameObject::DontDestroyOnLoad(gameObject);
+    }
+    Engine::Time::SetVSyncCount(0);
+    Engine::Time::SetTargetFrameRate(Engine::Runtime::Current().GetBackend().RefreshRate());
+    Engine::Time::SetSleepTimeout(Engine::Time::NeverSleep);
+}
+
+void GameManager::OnStart() {}
+
+void GameManager::OnLockClick(int id, int cost) {
+    idItem = id;
+    costItem = cost;
+}
+
+void GameManager::InitService() {
+    GameAnalytics::InitAnalytics();
+}
+
+void GameManager::OnDestroy() {
+    SaveProgress();
+}
+
+void GameManager::OnAppQuit() {
+    SaveProgress();
+}
+
+void GameManager::SaveProgress() {
+    // NOT BUILT YET: the player progress manager has not landed; once it has, this calls
+    // LocalDataManager::SaveLocalData().
+}
