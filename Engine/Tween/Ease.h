@@ -2,12 +2,13 @@
 // Easing curves: map a tween's normalised time (0..1) to its progress (0 at the start value, 1 at the
 // end value; some curves overshoot or, like Flash with an even count, end elsewhere on purpose).
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
 namespace Engine::Tween {
 
-enum class Ease {
+enum class Ease : std::uint8_t {
     Unset, // "use the manager's default": never evaluated as such
     Linear,
     InSine,

@@ -58,6 +58,7 @@ Handle& Handle::SetEase(std::string_view name) {
 Handle& Handle::SetDelay(float seconds) {
     TWEEN_SLOT_OR(*this);
     s->delay = std::max(seconds, 0.0f);
+    s->fast = false;
     return *this;
 }
 
@@ -65,6 +66,7 @@ Handle& Handle::SetLoops(int loops, LoopType type) {
     TWEEN_SLOT_OR(*this);
     s->loops = loops < 0 ? -1 : std::max(loops, 1);
     s->loopType = type;
+    s->fast = false;
     return *this;
 }
 
@@ -120,6 +122,7 @@ Handle& Handle::OnStart(Callback callback) {
 Handle& Handle::OnUpdate(Callback callback) {
     TWEEN_SLOT_OR(*this);
     s->onUpdate = std::move(callback);
+    s->fast = false;
     return *this;
 }
 

@@ -50,7 +50,7 @@ public:
 
 private:
     struct Ops {
-        R (*call)(void*, Args&&...);
+        R (*call)(void*, Args...); // arguments by value: tween callables take pointers and numbers
         void (*move)(void* from, void* to);
         void (*destroy)(void*);
     };
@@ -62,7 +62,7 @@ private:
 
     template <class D>
     static constexpr Ops InlineOps{
-        [](void* p, Args&&... a) -> R { return (*static_cast<D*>(p))(std::forward<Args>(a)...); },
+        [](void* p, Args... a) -> R { return (*static_cast<D*>(p))(std::forward<Args>(a)...); },
         [](void* from, void* to) {
             ::new (to) D(std::move(*static_cast<D*>(from)));
             static_cast<D*>(from)->~D();
@@ -71,7 +71,7 @@ private:
 
     template <class D>
     static constexpr Ops HeapOps{
-        [](void* p, Args&&... a) -> R { return (**static_cast<D**>(p))(std::forward<Args>(a)...); },
+        [](void* p, Args... a) -> R { return (**static_cast<D**>(p))(std::forward<Args>(a)...); },
         [](void* from, void* to) { *static_cast<D**>(to) = *static_cast<D**>(from); },
         [](void* p) { delete *static_cast<D**>(p); }};
 

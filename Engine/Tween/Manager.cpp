@@ -4,6 +4,7 @@
 #include "Engine/Tween/TweenSlot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 
@@ -16,6 +17,7 @@ namespace {
 // Small per-slot reserves so that paths and shakes of ordinary length reuse storage.
 constexpr std::size_t ReservedPoints = 16;
 constexpr std::size_t ReservedSequenceItems = 8;
+constexpr std::size_t PrefetchAhead = 8;
 
 CreateSpec Spec(ValueKind kind, const float* end, int count, float duration) {
     CreateSpec spec;
@@ -173,6 +175,7 @@ Handle Manager::Create(const CreateSpec& spec, ValueGetter getter, ValueSetter s
     s.numJumps = std::max(spec.numJumps, 1);
     s.vibrato = std::max(spec.vibrato, 1);
     s.randomness = std::clamp(spec.randomness, 0.0f, 180.0f);
+    s.fast = false;
     s.lastWaypoint = -1;
     s.pathCycle = -1;
     s.typedLetters = -1;
@@ -199,7 +202,7 @@ Sequence Manager::NewSequence() {
     std::uint32_t id = Allocate(true);
     Slot& s = At(id);
     s.state = SlotState::Active;
-    s.started = s.paused = s.realTime = s.nested = s.hasToken = s.snapping = false;
+    s.started = s.paused = s.realTime = s.nested = s.hasToken = s.snapping = s.fast = false;
     s.ease = Ease::Linear;
     s.overshoot = DefaultOvershoot;
     s.period = 0;
@@ -217,6 +220,55 @@ Sequence Manager::NewSequence() {
     return Sequence(this, id, s.generation);
 }
 
+namespace {
+
+// One frame of a plain value tween inside its current loop: no loop boundary, no callbacks, so only
+// the value and the setter. Anything else (or a destroyed target) takes the full path.
+inline bool QuickStep(Slot& s, float delta) {
+    float position = s.position + delta;
+    float t = (position - s.cycleStart) * s.inverseDuration;
+    if (!(t >= 0 && t < 1) || (s.hasToken && !s.token->alive))
+        return false;
+    s.position = position;
+    if (s.cycleBackward)
+        t = 1 - t;
+    float e = QuickEase(s.ease, t, s.overshoot, s.period) + s.cycleIncrement;
+    if (s.kind == ValueKind::Float && !s.snapping) {
+        float v = s.start[0] + s.change[0] * e;
+        s.setter(&v);
+        return true;
+    }
+    float v[4];
+    for (int k = 0; k < 4; ++k) {
+        v[k] = s.start[k] + s.change[k] * e;
+        if (s.snapping)
+            v[k] = std::round(v[k]);
+    }
+    switch (s.kind) {
+    case ValueKind::Float:
+        s.setter(&v[0]);
+        break;
+    case ValueKind::Vector2: {
+        Vector2 value{v[0], v[1]};
+        s.setter(&value);
+        break;
+    }
+    case ValueKind::Vector3: {
+        Vector3 value{v[0], v[1], v[2]};
+        s.setter(&value);
+        break;
+    }
+    default: {
+        Color value{v[0], v[1], v[2], v[3]};
+        s.setter(&value);
+        break;
+    }
+    }
+    return true;
+}
+
+} // namespace
+
 void Manager::Update(float gameDelta, float realDelta) {
     updating = true;
     std::size_t count = active.size();
@@ -225,9 +277,18 @@ void Manager::Update(float gameDelta, float realDelta) {
         std::uint32_t id = active[i];
         if (id == NoSlot)
             continue;
+        if (i + PrefetchAhead < count && active[i + PrefetchAhead] != NoSlot) {
+            // The pool is walked in list order, not memory order: fetch the next slots' hot lines early.
+            const char* next = reinterpret_cast<const char*>(&At(active[i + PrefetchAhead]));
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+        }
         Slot& s = At(id);
-        if (s.state == SlotState::Active && !s.paused)
-            Step(id, s.realTime ? realDelta : gameDelta);
+        if (s.state == SlotState::Active && !s.paused) {
+            float delta = s.realTime ? realDelta : gameDelta;
+            if (!s.fast || !QuickStep(s, delta))
+                Step(id, delta);
+        }
         if (s.state == SlotState::Dead) {
             FreeSlot(id);
             continue;

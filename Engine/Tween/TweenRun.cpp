@@ -162,6 +162,14 @@ bool Manager::Goto(std::uint32_t id, float position) {
     if (s.state != SlotState::Active)
         return false;
 
+    bool plainValue = s.kind == ValueKind::Float || s.kind == ValueKind::Vector2 ||
+                      s.kind == ValueKind::Vector3 || s.kind == ValueKind::Color;
+    s.fast = plainValue && !complete && d > 0 && !s.onUpdate && !s.nested;
+    s.cycleStart = s.delay + d * static_cast<float>(cycle);
+    s.inverseDuration = d > 0 ? 1 / d : 0;
+    s.cycleBackward = backward;
+    s.cycleIncrement = s.loopType == LoopType::Incremental ? static_cast<float>(cycle) : 0.0f;
+
     if (s.onUpdate) {
         Fire(s, Hook::Update);
         if (s.state != SlotState::Active)
@@ -519,6 +527,7 @@ void Manager::RestartSlot(std::uint32_t id) {
     s.position = 0;
     s.completedLoops = 0;
     s.paused = false;
+    s.fast = false;
 }
 
 } // namespace Engine::Tween

@@ -24,29 +24,38 @@ struct SequenceItem {
 };
 
 struct Slot {
-    // Read every frame: kept together at the front.
-    std::uint32_t generation = 1;
+    // Read every frame by the fast path: the first 64 bytes, then the setter in the next line.
     SlotState state = SlotState::Free;
     ValueKind kind = ValueKind::None;
-    bool started = false;
     bool paused = false;
     bool realTime = false;
-    bool nested = false;
+    // Set while a plain value tween is inside a loop and nothing but its setter has to run; cleared
+    // by anything that changes the timing or adds an update callback.
+    bool fast = false;
     bool hasToken = false;
     bool snapping = false;
+    bool cycleBackward = false;
     Ease ease = Ease::OutQuad;
-    LoopType loopType = LoopType::Restart;
-    int loops = 1;
-    int completedLoops = 0;
-    float delay = 0;
+    float position = 0;   // time since creation (or since the sequence reached it), delay included
+    float cycleStart = 0; // position at which the current loop began
     float duration = 0;
-    float position = 0; // time since creation (or since the sequence reached it), delay included
-    float overshoot = DefaultOvershoot;
-    float period = 0;
+    float cycleIncrement = 0;
+    float inverseDuration = 0;
     float start[4] = {0, 0, 0, 0};
     float change[4] = {0, 0, 0, 0};
     ValueSetter setter;
     LifeTokenPtr token;
+
+    // The rest of the running state.
+    std::uint32_t generation = 1;
+    bool started = false;
+    bool nested = false;
+    LoopType loopType = LoopType::Restart;
+    int loops = 1;
+    int completedLoops = 0;
+    float delay = 0;
+    float overshoot = DefaultOvershoot;
+    float period = 0;
 
     // Read when starting, on events, or by the richer kinds.
     bool relative = false;
@@ -86,6 +95,22 @@ struct Slot {
     float sequencePosition = -1; // where the children were last driven to; -1 before the first run
     int sequenceCycle = -1;
 };
+
+// The common curves inline, the rest through the full table.
+inline float QuickEase(Ease ease, float t, float overshoot, float period) {
+    switch (ease) {
+    case Ease::Linear:
+        return t;
+    case Ease::OutQuad:
+        return t * (2 - t);
+    case Ease::InQuad:
+        return t * t;
+    case Ease::InOutQuad:
+        return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+    default:
+        return Evaluate(ease, t, overshoot, period);
+    }
+}
 
 struct Chunk {
     Slot slots[ChunkSize];
