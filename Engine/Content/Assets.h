@@ -7,6 +7,7 @@
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Content/Template.h"
 #include "Engine/Json/Json.h"
+#include "Engine/Reflection/Codecs.h"
 #include "Engine/Reflection/Fields.h"
 #include "Engine/Reflection/ReadContext.h"
 #include "Engine/Render/Sprite.h"

@@ -4,7 +4,7 @@
 //
 //     ENGINE_COMPONENT(Engine::UI::Image, "Image");
 
-#include "Engine/Reflection/TypeRegistry.h"
+#include "Engine/Reflection/Reflection.h"
 #include "Engine/Scene/Component.h"
 
 #include <functional>

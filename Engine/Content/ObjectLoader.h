@@ -14,6 +14,7 @@
 // References to objects of the same file are paths from the file's roots ("Canvas/Home/Play").
 
 #include "Engine/Content/Template.h"
+#include "Engine/Reflection/Codecs.h"
 #include "Engine/Reflection/Fields.h"
 #include "Engine/Reflection/ReadContext.h"
 #include "Engine/Scene/GameObject.h"

@@ -58,7 +58,7 @@ struct Runtime::RoutineEntry {
     Component* host;
     LifeTokenPtr hostLife;
     std::string name;
-    std::uint64_t lastFrame;
+    std::int64_t lastFrame;
     bool running = false;
     bool stopRequested = false;
 };
@@ -140,6 +140,7 @@ void Runtime::Frame(float realDelta) {
     if (realDelta < 0)
         realDelta = options.fixedStep > 0 ? options.fixedStep : 1.0f / 60.0f;
     Time::Advance(realDelta);
+    inFrame = true;
 
     frameEvents.clear();
     backend.PollEvents(frameEvents);
@@ -194,6 +195,7 @@ void Runtime::Frame(float realDelta) {
     ApplyDestroys();
     FreeGraveyard();
     ++frameIndex;
+    inFrame = false;
 }
 
 void Runtime::SetPaused(bool p) {
@@ -244,7 +246,8 @@ RoutineHandle Runtime::StartRoutine(Component* host, Routine routine, std::strin
     entry->host = host;
     entry->hostLife = host->Life();
     entry->name = std::move(name);
-    entry->lastFrame = frameIndex;
+    // Started between frames, it belongs to the frame that ended, so the next frame resumes it.
+    entry->lastFrame = inFrame ? static_cast<std::int64_t>(frameIndex) : static_cast<std::int64_t>(frameIndex) - 1;
     RoutineEntry* raw = entry.get();
     routines.push_back(std::move(entry));
     RoutineHandle handle{raw->id};
@@ -304,7 +307,7 @@ void Runtime::StepRoutines(bool endOfFrame) {
         while (h.promise().wait == WaitKind::Child && h.promise().child)
             h = h.promise().child;
         auto& p = h.promise();
-        bool fresh = frameIndex > r->lastFrame; // a wait never ends in the step that began it
+        bool fresh = static_cast<std::int64_t>(frameIndex) > r->lastFrame; // a wait never ends in the step that began it
         bool ready = false;
         switch (p.wait) {
         case WaitKind::None:
@@ -331,7 +334,7 @@ void Runtime::StepRoutines(bool endOfFrame) {
             continue;
         p.wait = WaitKind::None;
         p.condition = nullptr;
-        r->lastFrame = frameIndex;
+        r->lastFrame = static_cast<std::int64_t>(frameIndex);
         r->running = true;
         ResumeAndKick(h);
         // Finished nested routines hand control back to their parents in the same step.

@@ -105,6 +105,7 @@ private:
     bool paused = false;
     bool quitRequested = false;
     bool hasQuit = false;
+    bool inFrame = false;
 
     std::vector<std::unique_ptr<RoutineEntry>> routines;
     std::uint64_t nextRoutineId = 1;
