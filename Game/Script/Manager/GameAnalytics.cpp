@@ -42,10 +42,11 @@ void GameAnalytics::OnDestroy() {
 void GameAnalytics::InitAnalytics() {
     std::shared_ptr<Platform::AnalyticsClient> client = QFX::Analytics::AnalyticsService::Client();
     // Answers on a worker thread; the client queues from any thread.
-    client->CheckDependenciesAsync([](const std::string& status) {
+    std::weak_ptr<Platform::AnalyticsClient> weak = client;
+    client->CheckDependenciesAsync([weak](const std::string& status) {
         if (std::string_view(status) == Platform::DependencyStatus::Available) {
-            std::shared_ptr<Platform::AnalyticsClient> app = QFX::Analytics::AnalyticsService::Client();
-            app->LogEvent(Platform::AnalyticsNames::EventLevelStart);
+            if (std::shared_ptr<Platform::AnalyticsClient> app = weak.lock())
+                app->LogEvent(Platform::AnalyticsNames::EventLevelStart);
         } else {
             Engine::Log::Error("Could not resolve all analytics dependencies: " + status);
         }

@@ -27,30 +27,31 @@ void FirstSceneInit::OnStart() {
 void FirstSceneInit::InitAnalytics() {
     // The check answers on a worker thread: it may only log and raise the flag.
     std::shared_ptr<Platform::AnalyticsClient> client = Analytics::AnalyticsService::Client();
-    client->CheckDependenciesAsync([done = isDone](std::string status) {
+    // The client made above is the platform's default app instance, already initialised, so an
+    // "available" answer needs nothing more here.
+    client->CheckDependenciesAsync([done = isDone](const std::string& status) {
         Engine::Log::Info("Analytics dependency status: " + status);
-        if (status != Platform::DependencyStatus::Available)
+        if (std::string_view(status) != Platform::DependencyStatus::Available)
             Engine::Log::Error("Could not resolve all analytics dependencies: " + status);
-        else
-            Analytics::AnalyticsService::Client(); // the default app instance, made on the main thread
-                                                   // already
         done->store(true);
     });
 }
 
 Engine::Routine FirstSceneInit::WaitInitDone() {
-    co_await Engine::WaitUntil{[done = isDone] { return done->load(); }};
+    // A named awaiter: GCC 12 mishandles temporaries with non-trivial captures inside co_await.
+    Engine::WaitUntil answered{[done = isDone] { return done->load(); }};
+    co_await answered;
 
     Analytics::GAManager* analytics = Analytics::GAManager::Instance();
     if (!analytics) {
-        Engine::Log::Error("FirstSceneInit: start-up stops here: the \"GA setting\" asset is required");
+        Engine::Log::Warning("FirstSceneInit: start-up stops here: the \"GA setting\" asset is required");
         co_return;
     }
     analytics->Preload();
 
     Messaging::PushMessageManager* messaging = Messaging::PushMessageManager::Instance();
     if (!messaging) {
-        Engine::Log::Error("FirstSceneInit: start-up stops here: the \"FCM setting\" asset is required");
+        Engine::Log::Warning("FirstSceneInit: start-up stops here: the \"FCM setting\" asset is required");
         co_return;
     }
     messaging->Preload();

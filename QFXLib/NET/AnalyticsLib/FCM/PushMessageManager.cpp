@@ -56,7 +56,9 @@ Engine::Routine PushMessageManager::GetTokenAsync() {
     isTokenReady = false;
     std::shared_ptr<Platform::PushMessagingClient> client = Platform::PushMessagingClient::Default();
     Platform::AsyncTask<std::string> task = client->GetTokenAsync();
-    co_await Engine::WaitUntil{[task] { return task.IsCompleted(); }};
+    // A named awaiter: GCC 12 mishandles temporaries with non-trivial captures inside co_await.
+    Engine::WaitUntil completed{[task] { return task.IsCompleted(); }};
+    co_await completed;
     if (task.IsFaulted()) {
         // Waiting callers stay unanswered: the device is not registered for house ads in this run.
         Engine::Log::Warning("PushMessageManager: no push token in this run: " + task.Error());
