@@ -113,6 +113,8 @@ TEST_F(Audio, StopSilencesClipAndOneShotsAndFreesTheirChannels) {
     EXPECT_TRUE(PumpUntil([&] { return other.OneShotCount() == 0; }));
 }
 
+// Run alone in its own process (as ctest runs each test), the pause falls within SDL's first
+// millisecond, where the mixer used to drop pauses: the held one-shot must not run out.
 TEST_F(Audio, PauseAllHoldsOnlyWhatSoundedAndResumeAllRestoresExactlyThat) {
     AudioSourceCore music, voice, pausedBefore, idle;
     music.SetClip(tone);

@@ -41,6 +41,12 @@ bool OpenMixer(std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    // SDL_mixer marks a paused channel with the tick count of the pause, and 0 means "not paused":
+    // a pause in SDL's first millisecond would be lost and the sound would play on. Opening the
+    // dummy driver takes well under a millisecond, so wait for the clock to leave 0.
+    while (SDL_GetTicks() == 0) {
+        SDL_Delay(1);
+    }
     return true;
 }
 
