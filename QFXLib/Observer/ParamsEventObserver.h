@@ -1,0 +1,96 @@
+#pragma once
+// Registry of the typed channel: the key is the record's type, the payload the record itself. Each
+// listener is stored behind a wrapper that turns the held record back into its type.
+//
+// A handler may take the record by value or by const reference, or nothing at all. Dispatching a
+// type without a record serves the payload-less listeners; a listener that needs the record cannot
+// be served, and the dispatch stops there with MissingPayloadError (a fault in the sender).
+
+#include "QFXLib/Interface/IEventParams.h"
+#include "QFXLib/Observer/EventObserver.h"
+#include "QFXLib/Singleton/TypeName.h"
+
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
+
+namespace QFX::Observer {
+
+class MissingPayloadError : public std::logic_error {
+public:
+    explicit MissingPayloadError(const std::string& typeName)
+        : std::logic_error("[EventDispatcher] " + typeName +
+                           " was dispatched without a record to a listener that needs one") {}
+};
+
+namespace Detail {
+template <class F> struct IsCallback : std::false_type {};
+template <class... A> struct IsCallback<Engine::Callback<A...>> : std::true_type {};
+
+template <class T> const T& Record(const IEventParams* held) {
+    if (!held)
+        throw MissingPayloadError(TypeName::Full<T>());
+    return *static_cast<const T*>(held);
+}
+} // namespace Detail
+
+template <class F>
+concept PlainCallable = !Detail::IsCallback<std::decay_t<F>>::value;
+
+class ParamsEventObserver : public EventObserver<std::type_index, const IEventParams*> {
+    using Base = EventObserver<std::type_index, const IEventParams*>;
+
+public:
+    using Base::Dispatch;
+    using Base::RegisterListener;
+    using Base::RemoveListener;
+
+    template <EventRecord T> void RegisterListener(Engine::Callback<const T&> eventCallback) {
+        SetLogPrefix(TypeName::Full<T>());
+        const int id = eventCallback.Identity().Number();
+        AddByHashCode(typeid(T), id, Action([cb = std::move(eventCallback)](const IEventParams* held) {
+                          cb(Detail::Record<T>(held));
+                      }));
+    }
+    template <EventRecord T> void RegisterListener(Engine::Callback<T> eventCallback) {
+        SetLogPrefix(TypeName::Full<T>());
+        const int id = eventCallback.Identity().Number();
+        AddByHashCode(typeid(T), id, Action([cb = std::move(eventCallback)](const IEventParams* held) {
+                          cb(Detail::Record<T>(held));
+                      }));
+    }
+    template <EventRecord T> void RegisterListener(Engine::Callback<> eventCallback) {
+        SetLogPrefix(TypeName::Full<T>());
+        Base::RegisterListener(typeid(T), std::move(eventCallback));
+    }
+    // Lambdas and other plain callables (each one its own identity: keep the Callback to remove it).
+    template <EventRecord T, PlainCallable F>
+    requires std::is_invocable_v<F&, const T&>
+    void RegisterListener(F&& f) { RegisterListener<T>(Engine::Callback<const T&>(std::forward<F>(f))); }
+    template <EventRecord T, PlainCallable F>
+    requires(std::is_invocable_v<F&> && !std::is_invocable_v<F&, const T&>) void RegisterListener(F&& f) {
+        RegisterListener<T>(Engine::Callback<>(std::forward<F>(f)));
+    }
+
+    template <EventRecord T> void RemoveListener(const Engine::Callback<const T&>& eventCallback) {
+        RemoveByHashCode(typeid(T), eventCallback.Identity().Number());
+    }
+    template <EventRecord T> void RemoveListener(const Engine::Callback<T>& eventCallback) {
+        RemoveByHashCode(typeid(T), eventCallback.Identity().Number());
+    }
+    template <EventRecord T> void RemoveListener(const Engine::Callback<>& eventCallback) {
+        RemoveByHashCode(typeid(T), eventCallback.Identity().Number());
+    }
+    // Removes the type with all its listeners.
+    template <EventRecord T> void RemoveListener() { RemoveByKey(typeid(T)); }
+
+    // Every listener gets the record of this call (a copy of the sender's).
+    template <EventRecord T> void Dispatch(T param) { Base::Dispatch(typeid(T), &param); }
+    template <EventRecord T> void Dispatch() { Base::Dispatch(typeid(T), nullptr); }
+
+    template <EventRecord T> std::size_t ListenerCount() const { return Base::ListenerCount(typeid(T)); }
+};
+
+} // namespace QFX::Observer
