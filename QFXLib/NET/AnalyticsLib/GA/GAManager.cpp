@@ -57,12 +57,12 @@ void GAManager::LogEvent(std::string_view name, std::vector<Platform::AnalyticsP
         AnalyticsService::Client()->LogEvent(name, std::move(parameters));
 }
 
-void GAManager::LogEvent(std::string_view name, std::optional<Platform::AnalyticsParameter> parameter) {
+void GAManager::LogEvent(std::string_view name, const Platform::AnalyticsParameter* parameter) {
     DebugLine(name);
     if (!sendTracking)
         return;
     if (parameter)
-        AnalyticsService::Client()->LogEvent(name, {std::move(*parameter)});
+        AnalyticsService::Client()->LogEvent(name, {*parameter});
     else
         AnalyticsService::Client()->LogEvent(name);
 }

@@ -7,7 +7,6 @@
 #include "Platform/Analytics/AnalyticsClient.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,8 +55,8 @@ public:
     void Preload() {}
 
     void LogEvent(std::string_view name, std::vector<Platform::AnalyticsParameter> parameters);
-    void LogEvent(std::string_view name,
-                  std::optional<Platform::AnalyticsParameter> parameter = std::nullopt);
+    // Without a parameter when `parameter` is null.
+    void LogEvent(std::string_view name, const Platform::AnalyticsParameter* parameter = nullptr);
     void SetUserProperties(std::string_view name, std::string_view property);
 
     void TrackPosInterAds(std::string_view pos);
