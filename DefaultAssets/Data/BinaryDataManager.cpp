@@ -1,0 +1,73 @@
+#include "DefaultAssets/Data/BinaryDataManager.h"
+
+#include "Engine/Serialization/Nrbf/NrbfReader.h"
+#include "Engine/Serialization/Nrbf/NrbfWriter.h"
+#include "Engine/Storage/Paths.h"
+
+#include <cstdint>
+#include <span>
+
+namespace QFX::BinaryData {
+
+std::string BinaryDataManager::PathFile(std::string_view fileName) {
+    return Engine::Paths::Join(Engine::Paths::PersistentDataPath(), fileName);
+}
+
+BinaryDataManager::Encoded BinaryDataManager::Encode(std::string_view text) {
+    Engine::Nrbf::StringObject carrier;
+    carrier.libraryName = std::string(kLibraryName);
+    carrier.className = std::string(kCarrierClass);
+    carrier.memberName = std::string(kCarrierMember);
+    carrier.value = std::string(text);
+    Engine::Nrbf::WriteResult w = Engine::Nrbf::WriteStringObject(carrier);
+    Encoded e;
+    e.ok = w.ok;
+    e.error = std::move(w.error);
+    e.bytes.assign(w.bytes.begin(), w.bytes.end());
+    return e;
+}
+
+CarrierText BinaryDataManager::Decode(std::string_view bytes, std::string_view path) {
+    CarrierText r;
+    const std::string where(path);
+    Engine::Nrbf::ReadResult read = Engine::Nrbf::ReadStringObject(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    if (!read.ok) {
+        r.error = where + ": not a readable save container: " + read.error;
+        return r;
+    }
+    // Any library name is accepted (the module may be renamed between versions); the carrier itself
+    // must be the one this container writes.
+    if (read.object.className != kCarrierClass || read.object.memberName != kCarrierMember) {
+        r.error = where + ": the stream holds a " + read.object.className + " with member " +
+                  read.object.memberName + ", not a " + std::string(kCarrierClass) + " with member " +
+                  std::string(kCarrierMember);
+        return r;
+    }
+    if (read.object.valueIsNull) {
+        r.error = where + ": the save container holds no text (St is null)";
+        return r;
+    }
+    r.ok = true;
+    r.text = std::move(read.object.value);
+    return r;
+}
+
+CarrierText BinaryDataManager::ReadCarrier(const std::string& path) {
+    Engine::FileReadResult file = Engine::Files::ReadBounded(path, kMaxFileBytes);
+    if (!file) {
+        CarrierText r;
+        r.error = file.error;
+        return r;
+    }
+    return Decode(file.bytes, path);
+}
+
+Engine::FileResult BinaryDataManager::WriteCarrier(const std::string& path, std::string_view text) {
+    Encoded e = Encode(text);
+    if (!e.ok)
+        return {false, path + ": cannot encode the save container: " + e.error};
+    return Engine::Files::WriteAtomically(path, e.bytes);
+}
+
+} // namespace QFX::BinaryData
