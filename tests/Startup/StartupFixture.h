@@ -1,5 +1,5 @@
 #pragma once
-// A copy of the start-up content (scenes, settings assets, fonts) in a temporary folder, so a test
+// A copy of the content folder in a temporary folder, so a test
 // can change a settings asset or remove it without touching the repository's Content/.
 
 #include "Engine/Core/Log.h"
@@ -24,10 +24,7 @@ public:
         fs::remove_all(root);
         fs::create_directories(root);
         const fs::path content = fs::path(BORRIK_SOURCE_DIR) / "Content";
-        fs::copy(content / "Scenes", root / "Scenes", fs::copy_options::recursive);
-        fs::copy(content / "Fonts", root / "Fonts", fs::copy_options::recursive);
-        for (const char* name : {"GA setting.json", "FCM setting.json", "Audio global.json"})
-            fs::copy_file(content / name, root / name);
+        fs::copy(content, root, fs::copy_options::recursive);
     }
     ~TempContent() {
         std::error_code ec;

@@ -5,11 +5,13 @@
 #include "Engine/Scene/SceneManager.h"
 #include "Game/Script/Manager/GameManager.h"
 #include "QFXLib/DDOL/DDOL.h"
+#include "QFXLib/EventDispatcher/EventDispatcher.h"
 #include "QFXLib/NET/AnalyticsLib/FCM/PushMessageManager.h"
 #include "QFXLib/NET/AnalyticsLib/GA/GAManager.h"
 #include "QFXLib/NET/Init/FirstSceneInit.h"
 #include "StartupFixture.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -164,17 +166,34 @@ TEST(GameManagerHost, ASecondManagerLeavesInstanceOnTheFirst) {
     EXPECT_EQ(managers.size(), 2u);
     EXPECT_EQ(GameManager::Instance(), first);
     EXPECT_EQ(GameManager::Instance()->idSession, 4);
+    QFX::EventDispatcher::Instance().Dispatch(EventKey::OnLockClick{.id = 7, .cost = 150});
     for (GameManager* m : managers) {
-        m->OnLockClick(7, 150);
         EXPECT_EQ(m->idItem, 7);
         EXPECT_EQ(m->costItem, 150);
     }
+
+    // Each one saves the progress when it goes away; a destroyed one no longer listens.
+    const std::string saveFile = h.DataDir() + "/Duzu.qfx";
+    GameManager* second = managers[0] == first ? managers[1] : managers[0];
+    ASSERT_TRUE(std::filesystem::exists(saveFile));
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::filesystem::last_write_time(saveFile, old);
+    Engine::GameObject::DestroyImmediate(second->GetGameObject());
+    EXPECT_GT(std::filesystem::last_write_time(saveFile), old);
+    QFX::EventDispatcher::Instance().Dispatch(EventKey::OnLockClick{.id = 9, .cost = 20});
+    EXPECT_EQ(first->idItem, 9);
 }
 
 TEST(GameManagerHost, DisplaySettings) {
-    Harness h(StartupTest::Options(nullptr));
+    // The content owner first, so the host is created last and its rate stays in force.
+    TempContent content;
+    content.Write("Scenes/HostLast.json",
+                  R"({"objects": [{"name": "DataManager", "components": [{"type": "DataManager"}]},
+                                                         {"name": "GameManager", "components": [{"type": "GameManager"}]}]})");
+    Harness h(StartupTest::Options(&content));
     Engine::Time::SetVSyncCount(1);
-    ASSERT_TRUE(h.LoadScene("Main"));
+    Engine::Time::SetSleepTimeout(30);
+    ASSERT_TRUE(h.LoadScene("HostLast"));
     h.Step();
     EXPECT_EQ(Engine::Time::VSyncCount(), 0);
     EXPECT_EQ(Engine::Time::TargetFrameRate(), h.GetRuntime().GetBackend().RefreshRate());

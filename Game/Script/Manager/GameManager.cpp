@@ -1,11 +1,13 @@
 #include "Game/Script/Manager/GameManager.h"
 
+#include "DefaultAssets/Data/LocalDataManager.h"
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Core/Statics.h"
 #include "Engine/Runtime/Runtime.h"
 #include "Engine/Runtime/Time.h"
 #include "Engine/Scene/GameObject.h"
 #include "Game/Script/Manager/GameAnalytics.h"
+#include "QFXLib/EventDispatcher/EventDispatcher.h"
 
 ENGINE_COMPONENT(GameManager, "GameManager");
 
@@ -29,11 +31,14 @@ void GameManager::OnCreate() {
     Engine::Time::SetSleepTimeout(Engine::Time::NeverSleep);
 }
 
-void GameManager::OnStart() {}
+void GameManager::OnStart() {
+    QFX::EventDispatcher::Instance().RegisterListener<EventKey::OnLockClick>(
+        Engine::MakeCallback(this, &GameManager::OnLockClick));
+}
 
-void GameManager::OnLockClick(int id, int cost) {
-    idItem = id;
-    costItem = cost;
+void GameManager::OnLockClick(const EventKey::OnLockClick& data) {
+    idItem = data.id;
+    costItem = data.cost;
 }
 
 void GameManager::InitService() {
@@ -49,6 +54,5 @@ void GameManager::OnAppQuit() {
 }
 
 void GameManager::SaveProgress() {
-    // NOT BUILT YET: the player progress manager has not landed; once it has, this calls
-    // LocalDataManager::SaveLocalData().
+    LocalDataManager::Instance()->SaveLocalData();
 }

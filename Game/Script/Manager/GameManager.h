@@ -5,6 +5,7 @@
 
 #include "Engine/Reflection/Codecs.h"
 #include "Engine/Scene/Component.h"
+#include "QFXLib/Interface/EventKey.h"
 
 class GameManager : public Engine::Component {
 public:
@@ -23,7 +24,8 @@ public:
         f.Field("currentColor", &GameManager::currentColor);
     }
 
-    void OnLockClick(int id, int cost);
+    // Keeps the tapped locked item for the buy panel.
+    void OnLockClick(const EventKey::OnLockClick& data);
     // Starts the analytics client (on each press of Play, not at launch).
     void InitService();
 

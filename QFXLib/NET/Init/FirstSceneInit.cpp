@@ -9,6 +9,7 @@
 #include "QFXLib/NET/AnalyticsLib/EngineUsageAnalytics.h"
 #include "QFXLib/NET/AnalyticsLib/FCM/PushMessageManager.h"
 #include "QFXLib/NET/AnalyticsLib/GA/GAManager.h"
+#include "QFXLib/NET/AnalyticsLib/ReplayWait.h"
 
 ENGINE_COMPONENT(QFX::Common::FirstSceneInit, "FirstSceneInit");
 
@@ -33,13 +34,31 @@ void FirstSceneInit::InitAnalytics() {
         Engine::Log::Info("Analytics dependency status: " + status);
         if (std::string_view(status) != Platform::DependencyStatus::Available)
             Engine::Log::Error("Could not resolve all analytics dependencies: " + status);
-        done->store(true);
+        done->Set();
     });
+}
+
+void FirstSceneInit::DoneFlag::Set() {
+    {
+        std::lock_guard lock(mutex);
+        done.store(true);
+    }
+    changed.notify_all();
+}
+
+bool FirstSceneInit::DoneFlag::Check(std::uint64_t startFrame) {
+    if (done.load())
+        return true;
+    if (!Analytics::MayWaitForWorker(startFrame))
+        return false;
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, Analytics::ReplayWaitLimit, [this] { return done.load(); });
 }
 
 Engine::Routine FirstSceneInit::WaitInitDone() {
     // A named awaiter: GCC 12 mishandles temporaries with non-trivial captures inside co_await.
-    Engine::WaitUntil answered{[done = isDone] { return done->load(); }};
+    Engine::WaitUntil answered{
+        [done = isDone, start = Analytics::CurrentFrame()] { return done->Check(start); }};
     co_await answered;
 
     Analytics::GAManager* analytics = Analytics::GAManager::Instance();

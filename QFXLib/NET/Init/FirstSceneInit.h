@@ -8,7 +8,10 @@
 #include "Engine/Scene/Component.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace QFX::Common {
@@ -24,7 +27,7 @@ public:
 
     // Called once during start-up, before the dependency check starts.
     Engine::Event<>& OnSetup() { return onSetup; }
-    bool IsDone() const { return isDone->load(); }
+    bool IsDone() const { return isDone->done.load(); }
 
     // Starts the analytics client's dependency check; its answer sets the done flag.
     void InitAnalytics();
@@ -37,7 +40,14 @@ private:
     Engine::Event<> onSetup;
     // Written once by the check's worker thread, read by the main thread every frame. Shared so a
     // late answer after this object is gone writes into live memory.
-    std::shared_ptr<std::atomic<bool>> isDone = std::make_shared<std::atomic<bool>>(false);
+    struct DoneFlag {
+        std::atomic<bool> done{false};
+        std::mutex mutex; // only for waking a fixed-step run's wait
+        std::condition_variable changed;
+        void Set();
+        bool Check(std::uint64_t startFrame);
+    };
+    std::shared_ptr<DoneFlag> isDone = std::make_shared<DoneFlag>();
 };
 
 } // namespace QFX::Common

@@ -6,6 +6,7 @@
 #include "Engine/Storage/Paths.h"
 #include "Platform/Messaging/LocalPushMessagingClient.h"
 #include "QFXLib/DDOL/DDOL.h"
+#include "QFXLib/NET/AnalyticsLib/ReplayWait.h"
 
 #include <memory>
 
@@ -57,7 +58,10 @@ Engine::Routine PushMessageManager::GetTokenAsync() {
     std::shared_ptr<Platform::PushMessagingClient> client = Platform::PushMessagingClient::Default();
     Platform::AsyncTask<std::string> task = client->GetTokenAsync();
     // A named awaiter: GCC 12 mishandles temporaries with non-trivial captures inside co_await.
-    Engine::WaitUntil completed{[task] { return task.IsCompleted(); }};
+    Engine::WaitUntil completed{[task, start = Analytics::CurrentFrame()] {
+        return task.IsCompleted() ||
+               (Analytics::MayWaitForWorker(start) && task.Wait(Analytics::ReplayWaitLimit));
+    }};
     co_await completed;
     if (task.IsFaulted()) {
         // Waiting callers stay unanswered: the device is not registered for house ads in this run.
