@@ -40,11 +40,14 @@ LocalDataManager* LocalDataManager::Instance() {
 
 void LocalDataManager::Setup() {
     (void)resetRegistered;
-    instance = Engine::Assets::LoadSettings<LocalDataManager>(kAssetName);
-    if (!instance) {
-        // The asset carries nothing the manager needs to work; progress is still kept.
+    // The asset carries nothing the manager needs to work, so progress is kept without it.
+    if (Engine::Assets::FindFile(kAssetName, {".json"}).empty()) {
+        Engine::Log::Warning("LocalDataManager: settings asset '" + std::string(kAssetName) +
+                             "' not found; using built-in defaults");
+        instance = std::make_shared<LocalDataManager>();
+    } else if (!(instance = Engine::Assets::LoadSettings<LocalDataManager>(kAssetName))) {
         Engine::Log::Error("LocalDataManager: settings asset '" + std::string(kAssetName) +
-                           "' is missing or bad; using built-in defaults");
+                           "' has bad fields (above); using built-in defaults");
         instance = std::make_shared<LocalDataManager>();
     }
     instance->LoadLocalData();

@@ -11,6 +11,7 @@
 #include "Game/Script/Manager/DataManager.h"
 #include "PersistenceTestSupport.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -196,5 +197,25 @@ INSTANTIATE_TEST_SUITE_P(
                       UnreadableCase{"RecordThatDoesNotParse",
                                      CarrierWithText("{\"data\": [\"{\\\"coin\\\": \\\"many\\\"}\"]}")}),
     [](const ::testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+TEST(Progress, WithoutItsSettingsAssetProgressIsStillKept) {
+    std::string content = (std::filesystem::temp_directory_path() / "borrik-persist-content-XXXXXX").string();
+    ASSERT_NE(mkdtemp(content.data()), nullptr);
+    {
+        Engine::Testing::HarnessOptions options;
+        options.contentDir = content;
+        Engine::Testing::Harness h(options);
+        LocalDataManager::Instance()->userData.coin = 4;
+        h.GetRuntime().SetPaused(true);
+        EXPECT_EQ(h.Log().Count(Engine::LogLevel::Warning, "'Data manager' not found"), 1);
+        EXPECT_EQ(h.Log().Count(Engine::LogLevel::Error), 0);
+        EXPECT_NE(PersistenceTest::UserDataTextOf(SavePath()).find("\"coin\": 4"), std::string::npos);
+    }
+    std::filesystem::remove_all(content);
+}
 
 } // namespace
