@@ -73,13 +73,7 @@ Runtime::Runtime(Backend::Backend& b, RuntimeOptions o)
 
 Runtime::~Runtime() {
     // Tear down without quit hooks: destroy hooks run, then memory goes.
-    for (Scene* s : scenes->LoadedScenes()) {
-        for (auto& root : s->roots) {
-            Lifecycle::Destroy(root.get());
-            graveyard.push_back(std::move(root));
-        }
-        s->roots.clear();
-    }
+    DestroyAllObjects();
     for (auto& r : routines)
         DestroyChain(r->handle);
     routines.clear();
@@ -222,14 +216,33 @@ void Runtime::Quit() {
         if (c->IsActiveAndEnabled())
             c->OnAppQuit();
     // The engine destroys every object when the app quits, so their destroy hooks run too.
-    for (Scene* s : scenes->LoadedScenes()) {
-        for (auto& root : s->roots) {
-            Lifecycle::Destroy(root.get());
-            graveyard.push_back(std::move(root));
+    DestroyAllObjects();
+    FreeGraveyard();
+}
+
+void Runtime::DestroyAllObjects() {
+    // Destroy hooks may create objects (a save that brings up its manager); those go in the next
+    // pass. A few passes bound a hook that keeps creating.
+    for (int pass = 0; pass < 8; ++pass) {
+        bool any = false;
+        for (Scene* s : scenes->LoadedScenes()) {
+            auto roots = std::move(s->roots);
+            s->roots.clear();
+            for (auto& root : roots) {
+                any = true;
+                Lifecycle::Destroy(root.get());
+                graveyard.push_back(std::move(root));
+            }
         }
+        if (!any)
+            return;
+    }
+    Log::Error("Objects kept being created while the engine shut down; the last ones were dropped unhooked");
+    for (Scene* s : scenes->LoadedScenes()) {
+        for (auto& root : s->roots)
+            graveyard.push_back(std::move(root));
         s->roots.clear();
     }
-    FreeGraveyard();
 }
 
 RoutineHandle Runtime::StartRoutine(Component* host, Routine routine, std::string name) {

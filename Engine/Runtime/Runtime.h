@@ -94,6 +94,7 @@ private:
     void StepRoutines(bool endOfFrame);
     void ApplyDestroys();
     void FreeGraveyard();
+    void DestroyAllObjects();
 
     Backend::Backend& backend;
     RuntimeOptions options;

@@ -172,3 +172,18 @@ TEST_F(LifecycleTest, QuitRunsQuitHooksThenDestroysEverything) {
 }
 
 } // namespace
+
+namespace {
+class Spawner : public Component {
+protected:
+    void OnDestroy() override { GameObject::Create("made while shutting down"); }
+};
+} // namespace
+
+TEST(LifecycleTeardown, ObjectsMadeByDestroyHooksDuringShutdownAreDestroyedToo) {
+    Testing::Harness h;
+    GameObject::Create("spawner")->AddComponent<Spawner>();
+    h.Step();
+    h.GetRuntime().Quit();
+    EXPECT_EQ(h.Find("made while shutting down"), nullptr);
+}
