@@ -144,11 +144,29 @@ std::optional<Json> Assets::LoadJson(std::string_view name, bool logMissing) {
     return std::move(parsed.value);
 }
 
+namespace {
+// Settings and tables may name sprites, sounds and templates; they refer to no objects.
+class SettingsContext : public ReadContext {
+public:
+    using ReadContext::ReadContext;
+    std::shared_ptr<void> ResolveAsset(std::string_view kind, std::string_view asset) override {
+        if (kind == "Sprite")
+            return Assets::LoadSprite(asset);
+        if (kind == "Sound")
+            return Assets::LoadAudioClip(asset);
+        if (kind == "Template")
+            return Assets::LoadTemplate(asset);
+        Error("unknown asset kind '" + std::string(kind) + "'");
+        return nullptr;
+    }
+};
+} // namespace
+
 bool Assets::ReadSettings(std::string_view name, void* object, const FieldTable& fields) {
     auto json = LoadJson(name);
     if (!json)
         return false;
-    ReadContext ctx(Paths::Join(Paths::ContentPath(), name) + ".json");
+    SettingsContext ctx(Paths::Join(Paths::ContentPath(), name) + ".json");
     fields.Read(object, *json, ctx);
     for (const std::string& e : ctx.Errors())
         Log::Error(e);
