@@ -1,0 +1,63 @@
+// The engine's video player on FFmpeg: each playback is a VideoPlayerCore, whose worker thread opens
+// and decodes the clip. Registered when the program starts.
+
+#include "Engine/Backend/SDL/Media/VideoPlayerCore.h"
+#include "Engine/Video/VideoBackend.h"
+
+namespace Engine::Backend {
+
+namespace {
+
+class FfmpegPlayback final : public VideoPlayback {
+public:
+    void SetSource(const std::string& path) override {
+        core.SetSource(path);
+        shownSerial = 0;
+    }
+    void Prepare() override { core.PrepareAsync(); }
+    bool IsPreparing() const override { return core.IsPreparing(); }
+    bool IsPrepared() const override { return core.IsPrepared(); }
+    std::string PrepareError() const override { return core.PrepareError(); }
+    void Play() override { core.Play(); }
+    void Pause() override { core.Pause(); }
+    void Stop() override {
+        core.Stop();
+        shownSerial = 0;
+    }
+    bool IsPlaying() const override { return core.IsPlaying(); }
+    bool IsPaused() const override { return core.IsPaused(); }
+    double Length() const override { return core.Length(); }
+    int Width() const override { return core.Width(); }
+    int Height() const override { return core.Height(); }
+    double Time() const override { return core.Time(); }
+
+    bool Update(double realDelta, Texture& target) override {
+        const VideoFrame* frame = core.Update(realDelta);
+        // The core's serials start again after a restart; any change means a new picture.
+        if (frame == nullptr || frame->serial == shownSerial)
+            return false;
+        shownSerial = frame->serial;
+        target.width = frame->width;
+        target.height = frame->height;
+        target.rgba.assign(frame->rgba.begin(), frame->rgba.end());
+        ++target.serial;
+        return true;
+    }
+
+    bool ConsumeFinished() override { return core.ConsumeFinished(); }
+
+private:
+    VideoPlayerCore core;
+    std::uint64_t shownSerial = 0;
+};
+
+class FfmpegVideoBackend final : public VideoBackend {
+public:
+    std::unique_ptr<VideoPlayback> CreatePlayback() override { return std::make_unique<FfmpegPlayback>(); }
+};
+
+const bool registered = (VideoBackend::Set(std::make_unique<FfmpegVideoBackend>()), true);
+
+} // namespace
+
+} // namespace Engine::Backend
