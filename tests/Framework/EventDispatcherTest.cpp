@@ -3,6 +3,7 @@
 
 #include "QFXLib/EventDispatcher/EventDispatcher.h"
 
+#include "Engine/Core/Statics.h"
 #include "QFXLib/Interface/EventKey.h"
 
 #include <any>
@@ -11,13 +12,14 @@
 #include <vector>
 
 using QFX::EventDispatcher;
+using V = std::vector<std::string>;
 
 namespace {
 
 // A listener object whose handlers note their owner's tag.
 struct Handler {
     std::string tag;
-    std::vector<std::string>* journal;
+    V* journal;
     void OnHitDock(const EventKey::OnHitDock& e) { journal->push_back(tag + ":" + std::to_string(e.id)); }
     void OnHitDockByValue(EventKey::OnHitDock e) { journal->push_back(tag + "=" + std::to_string(e.id)); }
     void Signal() { journal->push_back(tag); }
@@ -29,17 +31,166 @@ struct Handler {
 class EventDispatcherTest : public ::testing::Test {
 protected:
     void TearDown() override { Engine::Statics::ResetAll(); }
-    EventDispatcher& hub = EventDispatcher::Instance();
-    std::vector<std::string> journal;
     Handler Make(std::string tag) { return Handler{std::move(tag), &journal}; }
+    static Engine::Callback<const EventKey::OnHitDock&> Dock(Handler& h) {
+        return Engine::MakeCallback(&h, &Handler::OnHitDock);
+    }
+
+    EventDispatcher& hub = EventDispatcher::Instance();
+    V journal;
 };
 
-TEST_F(EventDispatcherTest, RecordReachesEachListenerWithItsFields) {
+TEST_F(EventDispatcherTest, RecordReachesHandlersByReferenceAndByValue) {
     Handler a = Make("a"), b = Make("b");
-    hub.RegisterListener<EventKey::OnHitDock>(Engine::MakeCallback(&a, &Handler::OnHitDock));
-    hub.RegisterListener<EventKey::OnHitDock>(Engine::MakeCallback(&b, &Handler::OnHitDockByValue));
+    hub.RegisterListener<EventKey::OnHitDock>(Dock(a));
+    hub.RegisterListener(Engine::MakeCallback(&b, &Handler::OnHitDockByValue)); // type deduced
     hub.Dispatch(EventKey::OnHitDock{.id = 7});
-    EXPECT_EQ(journal, (std::vector<std::string>{"a:7", "b=7"}));
+    EXPECT_EQ(journal, (V{"a:7", "b=7"}));
+}
+
+TEST_F(EventDispatcherTest, UnheardRecordsDoNothing) {
+    hub.Dispatch(EventKey::OnSwipe{});
+    hub.Dispatch<EventKey::OnCatchBacteria>();
+    hub.Dispatch(EventKey::OnChooseItem{.id = 2});
+    EXPECT_FALSE(hub.ParamsEventObserver().HasKey(typeid(EventKey::OnSwipe)));
+}
+
+TEST_F(EventDispatcherTest, IdentityIsTheObjectAndTheMethod) {
+    Handler a = Make("a"), b = Make("b");
+    hub.RegisterListener<EventKey::OnHitDock>(Dock(a));
+    hub.RegisterListener<EventKey::OnHitDock>(Dock(a)); // built anew: same identity, one entry
+    hub.RegisterListener<EventKey::OnHitDock>(Dock(b)); // same method, other object
+    hub.Dispatch(EventKey::OnHitDock{.id = 1});
+    EXPECT_EQ(journal, (V{"a:1", "b:1"}));
+
+    hub.RemoveListener<EventKey::OnHitDock>(Dock(a)); // one removal undoes the double registration
+    hub.RemoveListener<EventKey::OnHitDock>(Dock(a)); // absent: nothing happens
+    journal.clear();
+    hub.Dispatch(EventKey::OnHitDock{.id = 2});
+    EXPECT_EQ(journal, V{"b:2"});
+}
+
+TEST_F(EventDispatcherTest, FreedPlacesAreReusedMostRecentFirst) {
+    Handler c1 = Make("c1"), c2 = Make("c2"), c3 = Make("c3"), c4 = Make("c4"), c5 = Make("c5"),
+            c6 = Make("c6");
+    for (Handler* h : {&c1, &c2, &c3})
+        hub.RegisterListener<EventKey::OnHitDock>(Dock(*h));
+    hub.RemoveListener<EventKey::OnHitDock>(Dock(c2));
+    hub.RegisterListener<EventKey::OnHitDock>(Dock(c4));
+    hub.Dispatch(EventKey::OnHitDock{.id = 0});
+    EXPECT_EQ(journal, (V{"c1:0", "c4:0", "c3:0"}));
+
+    // Two places freed: the later-freed one is taken first, then the other, then the end.
+    hub.RemoveListener<EventKey::OnHitDock>(Dock(c1));
+    hub.RemoveListener<EventKey::OnHitDock>(Dock(c3));
+    for (Handler* h : {&c5, &c6, &c1})
+        hub.RegisterListener<EventKey::OnHitDock>(Dock(*h));
+    journal.clear();
+    hub.Dispatch(EventKey::OnHitDock{.id = 0});
+    EXPECT_EQ(journal, (V{"c6:0", "c4:0", "c5:0", "c1:0"}));
+}
+
+TEST_F(EventDispatcherTest, ReRegisteringKeepsThePlaceAndTakesTheNewCallback) {
+    Handler a = Make("a"), b = Make("b");
+    hub.RegisterListener<EventKey::OnHitDock>(Dock(a));
+    hub.RegisterListener<EventKey::OnHitDock>(Dock(b));
+    // Registered without payload under a's identity: it replaces a's entry in place.
+    hub.ParamsEventObserver().AddByHashCode(typeid(EventKey::OnHitDock), Dock(a).Identity().Number(),
+                                            Engine::Callback<const QFX::IEventParams*>(
+                                                [&](const QFX::IEventParams*) { journal.push_back("a'"); }));
+    hub.Dispatch(EventKey::OnHitDock{.id = 5});
+    EXPECT_EQ(journal, (V{"a'", "b:5"}));
+}
+
+TEST_F(EventDispatcherTest, PayloadLessListenersAreRemovedByTheirOwnIdentity) {
+    Handler a = Make("a");
+    auto signal = Engine::MakeCallback(&a, &Handler::Signal);
+    hub.RegisterListener<EventKey::OnCompleteSession>(signal);
+    hub.Dispatch(EventKey::OnCompleteSession{.id = 1, .name = "Clean_Classroom"});
+    hub.Dispatch<EventKey::OnCompleteSession>();
+    EXPECT_EQ(journal, (V{"a", "a"}));
+    hub.RemoveListener<EventKey::OnCompleteSession>(Engine::MakeCallback(&a, &Handler::Signal));
+    EXPECT_EQ(hub.ParamsEventObserver().ListenerCount<EventKey::OnCompleteSession>(), 0u);
+    EXPECT_TRUE(hub.ParamsEventObserver().HasKey(typeid(EventKey::OnCompleteSession)))
+        << "the empty table stays";
+}
+
+TEST_F(EventDispatcherTest, DispatchWithoutRecordStopsAtTheFirstListenerThatNeedsOne) {
+    Handler a = Make("a"), b = Make("b"), c = Make("c");
+    hub.RegisterListener<EventKey::OnHitDock>(Engine::MakeCallback(&a, &Handler::Signal));
+    hub.RegisterListener<EventKey::OnHitDock>(Dock(b));
+    hub.RegisterListener<EventKey::OnHitDock>(Engine::MakeCallback(&c, &Handler::Signal));
+    EXPECT_THROW(hub.Dispatch<EventKey::OnHitDock>(), QFX::Observer::MissingPayloadError);
+    EXPECT_EQ(journal, V{"a"}) << "the listeners after the failing one are not called";
+    journal.clear();
+    hub.Dispatch(EventKey::OnHitDock{.id = 4});
+    EXPECT_EQ(journal, (V{"a", "b:4", "c"})) << "the registry is unchanged";
+}
+
+TEST_F(EventDispatcherTest, AListenerErrorReachesTheSenderAndLeavesTheRegistry) {
+    Handler b = Make("b");
+    Engine::Callback<> failing([] { throw std::runtime_error("listener failed"); });
+    hub.RegisterListener<EventKey::OnHitRock>(failing);
+    hub.RegisterListener<EventKey::OnHitRock>(Engine::MakeCallback(&b, &Handler::Signal));
+    EXPECT_THROW(hub.Dispatch(EventKey::OnHitRock{}), std::runtime_error);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(hub.ParamsEventObserver().ListenerCount<EventKey::OnHitRock>(), 2u);
+}
+
+TEST_F(EventDispatcherTest, RemovingTheKeyDuringItsDispatchFinishesTheWalk) {
+    Handler b = Make("b");
+    hub.RegisterListener<EventKey::OnCompleteMix>([&] {
+        journal.push_back("remover");
+        EventDispatcher::Instance().RemoveListener<EventKey::OnCompleteMix>();
+    });
+    hub.RegisterListener<EventKey::OnCompleteMix>(Engine::MakeCallback(&b, &Handler::Signal));
+    hub.Dispatch(EventKey::OnCompleteMix{});
+    EXPECT_EQ(journal, (V{"remover", "b"}));
+    journal.clear();
+    hub.Dispatch(EventKey::OnCompleteMix{});
+    EXPECT_TRUE(journal.empty()) << "the key is gone afterwards";
+}
+
+TEST_F(EventDispatcherTest, ChangesToTheDispatchedKeyTakeEffectFromTheNextDispatch) {
+    Handler b = Make("b"), late = Make("late");
+    auto bSignal = Engine::MakeCallback(&b, &Handler::Signal);
+    auto lateSignal = Engine::MakeCallback(&late, &Handler::Signal);
+    hub.RegisterListener<EventKey::OnEndDrag>([&] {
+        journal.push_back("first");
+        EventDispatcher::Instance().RemoveListener<EventKey::OnEndDrag>(bSignal);
+        EventDispatcher::Instance().RegisterListener<EventKey::OnEndDrag>(lateSignal);
+    });
+    hub.RegisterListener<EventKey::OnEndDrag>(bSignal);
+    hub.Dispatch(EventKey::OnEndDrag{});
+    EXPECT_EQ(journal, (V{"first", "b"})) << "this walk calls what was registered when it began";
+    journal.clear();
+    hub.Dispatch(EventKey::OnEndDrag{});
+    EXPECT_EQ(journal, (V{"first", "late"})) << "late took b's freed place";
+}
+
+TEST_F(EventDispatcherTest, ClearingTheTypedChannelLeavesIntegerListeners) {
+    Handler a = Make("a"), b = Make("b");
+    hub.RegisterListener<EventKey::OnHitDock>(Dock(a));
+    hub.RegisterListener(3, Engine::MakeCallback(&b, &Handler::OnValue));
+    hub.RemoveAllListener();
+    hub.Dispatch(EventKey::OnHitDock{.id = 1});
+    hub.Dispatch(3, 42);
+    hub.Dispatch(3);
+    EXPECT_EQ(journal, (V{"b:42", "b:none"}));
+    EXPECT_EQ(hub.IntEventObserver().LogPrefix(), "3");
+}
+
+TEST_F(EventDispatcherTest, IntegerKeysAreSeparateChannels) {
+    Handler a = Make("a"), b = Make("b");
+    hub.RegisterListener(1, Engine::MakeCallback(&a, &Handler::OnValue));
+    hub.RegisterListener(2, Engine::MakeCallback(&b, &Handler::Signal));
+    hub.Dispatch(2, std::string("ignored"));
+    hub.Dispatch(1, 9);
+    hub.RemoveListener(1, Engine::MakeCallback(&a, &Handler::OnValue));
+    hub.RemoveListener(2);
+    hub.Dispatch(1, 10);
+    hub.Dispatch(2);
+    EXPECT_EQ(journal, (V{"b", "a:9"}));
 }
 
 } // namespace
