@@ -104,6 +104,7 @@ void AudioSource::Play() {
 
 void AudioSource::Stop() {
     pausedByAll = false;
+    pausedByApp = false;
     if (voice)
         voice->Stop();
 }
@@ -115,6 +116,7 @@ void AudioSource::Pause() {
 
 void AudioSource::UnPause() {
     pausedByAll = false;
+    pausedByApp = false;
     if (voice)
         voice->UnPause();
 }
@@ -154,7 +156,8 @@ void AudioSource::ResumeAll() {
     for (AudioSource* source : LiveSources()) {
         if (source->pausedByAll) {
             source->pausedByAll = false;
-            source->voice->UnPause();
+            if (!source->pausedByApp)
+                source->voice->UnPause();
         }
     }
 }
@@ -173,6 +176,17 @@ void AudioSource::OnLateUpdate() {
         Sync();
     else
         volume = std::clamp(volume, 0.0f, 1.0f);
+}
+
+void AudioSource::OnAppPause(bool paused) {
+    if (paused && !pausedByApp && IsSounding()) {
+        voice->Pause();
+        pausedByApp = true;
+    } else if (!paused && pausedByApp) {
+        pausedByApp = false;
+        if (!pausedByAll)
+            voice->UnPause();
+    }
 }
 
 void AudioSource::OnDestroy() {

@@ -62,6 +62,8 @@ protected:
     void OnDisable() override;
     void OnLateUpdate() override;
     void OnDestroy() override;
+    // The app in the background is silent; coming back resumes what it held.
+    void OnAppPause(bool paused) override;
 
 private:
     AudioVoice& Voice();
@@ -74,6 +76,7 @@ private:
     bool pushedLoop = false;
     std::shared_ptr<AudioClip> pushedClip;
     bool pausedByAll = false;
+    bool pausedByApp = false;
 };
 
 } // namespace Engine

@@ -177,3 +177,25 @@ TEST_F(AudioSourceTest, DestroyingOrDeactivatingASourceSilencesItsSounds) {
     voice->GetGameObject()->SetActive(true);
     EXPECT_TRUE(voice->IsPlaying());
 }
+
+TEST_F(AudioSourceTest, TheAppInTheBackgroundIsSilentAndComingBackKeepsAnAdsPause) {
+    AudioSource* music = MakeSource("Music");
+    AudioSource* effects = MakeSource("Effects");
+    for (AudioSource* source : {music, effects}) {
+        source->SetClip(tone);
+        source->SetLoop(true);
+        source->Play();
+    }
+    AudioSource::PauseAll();
+    effects->UnPause(); // resumed by hand while the ad is up
+    h->GetRuntime().InjectEvent({Backend::PlatformEvent::Kind::Pause});
+    h->Step();
+    EXPECT_TRUE(music->IsPaused());
+    EXPECT_TRUE(effects->IsPaused());
+    h->GetRuntime().InjectEvent({Backend::PlatformEvent::Kind::Resume});
+    h->Step();
+    EXPECT_TRUE(effects->IsPlaying());
+    EXPECT_TRUE(music->IsPaused()) << "the ad's pause still holds";
+    AudioSource::ResumeAll();
+    EXPECT_TRUE(music->IsPlaying());
+}
