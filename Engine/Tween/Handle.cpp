@@ -17,6 +17,12 @@ using namespace Detail;
     if (!s)                                                                                                  \
         return result;
 
+// Changing a tween through its handle takes it off the fast path until its next full step, which
+// copies the new values.
+#define TWEEN_SLOT_CHANGE_OR(result)                                                                         \
+    TWEEN_SLOT_OR(result)                                                                                    \
+    s->hot->fast = false;
+
 bool Handle::IsActive() const {
     TWEEN_SLOT_OR(false);
     return true;
@@ -33,7 +39,7 @@ bool Handle::IsNested() const {
 }
 
 Handle& Handle::SetEase(Ease ease, float overshootOrAmplitude, float period) {
-    TWEEN_SLOT_OR(*this);
+    TWEEN_SLOT_CHANGE_OR(*this);
     if (ease == Ease::Unset) {
         s->ease = manager->defaultEase;
         s->overshoot = manager->defaultOvershoot;
@@ -56,28 +62,26 @@ Handle& Handle::SetEase(std::string_view name) {
 }
 
 Handle& Handle::SetDelay(float seconds) {
-    TWEEN_SLOT_OR(*this);
+    TWEEN_SLOT_CHANGE_OR(*this);
     s->delay = std::max(seconds, 0.0f);
-    s->fast = false;
     return *this;
 }
 
 Handle& Handle::SetLoops(int loops, LoopType type) {
-    TWEEN_SLOT_OR(*this);
+    TWEEN_SLOT_CHANGE_OR(*this);
     s->loops = loops < 0 ? -1 : std::max(loops, 1);
     s->loopType = type;
-    s->fast = false;
     return *this;
 }
 
 Handle& Handle::SetUpdate(bool realTime) {
-    TWEEN_SLOT_OR(*this);
+    TWEEN_SLOT_CHANGE_OR(*this);
     s->realTime = realTime;
     return *this;
 }
 
 Handle& Handle::SetTarget(const void* target, LifeTokenPtr token) {
-    TWEEN_SLOT_OR(*this);
+    TWEEN_SLOT_CHANGE_OR(*this);
     s->target = target;
     s->token = std::move(token);
     s->hasToken = static_cast<bool>(s->token);
@@ -85,20 +89,20 @@ Handle& Handle::SetTarget(const void* target, LifeTokenPtr token) {
 }
 
 Handle& Handle::SetRelative(bool relative) {
-    TWEEN_SLOT_OR(*this);
+    TWEEN_SLOT_CHANGE_OR(*this);
     s->relative = relative;
     return *this;
 }
 
 Handle& Handle::From(bool relative) {
-    TWEEN_SLOT_OR(*this);
+    TWEEN_SLOT_CHANGE_OR(*this);
     s->from = true;
     s->relative = relative;
     return *this;
 }
 
 Handle& Handle::SetSpeedBased(bool speedBased) {
-    TWEEN_SLOT_OR(*this);
+    TWEEN_SLOT_CHANGE_OR(*this);
     if (s->nested && speedBased) {
         Log::Warning("[Tween] Speed-based tweens cannot run inside a sequence: the duration stays as given");
         return *this;
@@ -108,7 +112,7 @@ Handle& Handle::SetSpeedBased(bool speedBased) {
 }
 
 Handle& Handle::SetSnapping(bool snapping) {
-    TWEEN_SLOT_OR(*this);
+    TWEEN_SLOT_CHANGE_OR(*this);
     s->snapping = snapping;
     return *this;
 }
@@ -120,9 +124,8 @@ Handle& Handle::OnStart(Callback callback) {
 }
 
 Handle& Handle::OnUpdate(Callback callback) {
-    TWEEN_SLOT_OR(*this);
+    TWEEN_SLOT_CHANGE_OR(*this);
     s->onUpdate = std::move(callback);
-    s->fast = false;
     return *this;
 }
 
@@ -151,12 +154,12 @@ Handle& Handle::OnWaypointChange(WaypointCallback callback) {
 }
 
 void Handle::Kill(bool complete) {
-    TWEEN_SLOT_OR();
+    TWEEN_SLOT_CHANGE_OR();
     manager->KillSlot(index, complete);
 }
 
 void Handle::Pause() {
-    TWEEN_SLOT_OR();
+    TWEEN_SLOT_CHANGE_OR();
     s->paused = true;
 }
 
@@ -166,7 +169,7 @@ void Handle::Play() {
 }
 
 void Handle::Restart() {
-    TWEEN_SLOT_OR();
+    TWEEN_SLOT_CHANGE_OR();
     manager->RestartSlot(index);
 }
 
@@ -179,7 +182,7 @@ float Handle::Duration(bool includeLoops) const {
 
 float Handle::Elapsed(bool includeLoops) const {
     TWEEN_SLOT_OR(0.0f);
-    float local = std::max(s->position - s->delay, 0.0f);
+    float local = std::max(s->hot->position - s->delay, 0.0f);
     if (includeLoops || s->duration <= 0)
         return local;
     return local - s->duration * static_cast<float>(s->completedLoops);

@@ -58,7 +58,7 @@ private:
     template <class D>
     static constexpr bool
         FitsInline = sizeof(D) <= Capacity &&
-                     alignof(D) <= alignof(std::max_align_t) && std::is_nothrow_move_constructible_v<D>;
+                     alignof(D) <= alignof(void*) && std::is_nothrow_move_constructible_v<D>;
 
     template <class D>
     static constexpr Ops InlineOps{
@@ -93,7 +93,9 @@ private:
         }
     }
 
-    alignas(std::max_align_t) unsigned char buffer[Capacity];
+    // Pointer alignment is all tween callables need (captured pointers, numbers); it keeps the
+    // function small enough for the tween fast path's record.
+    alignas(void*) unsigned char buffer[Capacity];
     const Ops* ops = nullptr;
 };
 

@@ -44,11 +44,6 @@ Manager::Manager(int tweenCapacity_, int sequenceCapacity_)
 
 Manager::~Manager() = default;
 
-Manager& Manager::Default() {
-    static Manager instance;
-    return instance;
-}
-
 Slot& Manager::At(std::uint32_t id) const {
     return chunks[id / ChunkSize]->slots[id % ChunkSize];
 }
@@ -72,10 +67,13 @@ void Manager::Grow(bool sequence, bool report) {
             (sequence ? " sequences" : " tweens") + " at once: the pool grows beyond its reserved size");
     }
     chunks.push_back(std::make_unique<Chunk>());
+    hotChunks.push_back(std::make_unique<HotChunk>());
     std::uint32_t first = slotCount;
     slotCount += ChunkSize;
     for (std::uint32_t k = 0; k < ChunkSize; ++k) {
         Slot& slot = chunks.back()->slots[k];
+        slot.hot = &hotChunks.back()->hot[k];
+        slot.hot->id = first + k;
         if (sequence) {
             slot.kind = ValueKind::Sequence;
             slot.items.reserve(ReservedSequenceItems);
@@ -105,7 +103,9 @@ void Manager::FreeSlot(std::uint32_t id) {
     bool sequence = slot.kind == ValueKind::Sequence;
     ++slot.generation;
     slot.state = SlotState::Free;
-    slot.setter.Reset();
+    slot.hot->fast = false;
+    slot.hot->token = nullptr;
+    slot.hot->setter.Reset();
     slot.getter.Reset();
     slot.token.reset();
     slot.target = nullptr;
@@ -125,8 +125,8 @@ void Manager::FreeSlot(std::uint32_t id) {
 
 void Manager::Unlist(std::uint32_t id) {
     for (std::size_t i = active.size(); i-- > 0;)
-        if (active[i] == id) {
-            active[i] = NoSlot;
+        if (active[i] && active[i]->id == id) {
+            active[i] = nullptr;
             return;
         }
 }
@@ -134,14 +134,14 @@ void Manager::Unlist(std::uint32_t id) {
 void Manager::Compact() {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < active.size(); ++i) {
-        std::uint32_t id = active[i];
-        if (id == NoSlot)
+        Hot* entry = active[i];
+        if (!entry)
             continue;
-        if (At(id).state == SlotState::Dead) {
-            FreeSlot(id);
+        if (At(entry->id).state == SlotState::Dead) {
+            FreeSlot(entry->id);
             continue;
         }
-        active[kept++] = id;
+        active[kept++] = entry;
     }
     active.resize(kept);
 }
@@ -163,7 +163,8 @@ Handle Manager::Create(const CreateSpec& spec, ValueGetter getter, ValueSetter s
     s.completedLoops = 0;
     s.delay = 0;
     s.duration = std::max(spec.duration, 0.0f);
-    s.position = 0;
+    s.hot->position = 0;
+    s.hot->fast = false;
     std::copy(spec.start, spec.start + 4, s.start);
     std::copy(spec.end, spec.end + 4, s.end);
     std::fill(s.change, s.change + 4, 0.0f);
@@ -175,7 +176,6 @@ Handle Manager::Create(const CreateSpec& spec, ValueGetter getter, ValueSetter s
     s.numJumps = std::max(spec.numJumps, 1);
     s.vibrato = std::max(spec.vibrato, 1);
     s.randomness = std::clamp(spec.randomness, 0.0f, 180.0f);
-    s.fast = false;
     s.lastWaypoint = -1;
     s.pathCycle = -1;
     s.typedLetters = -1;
@@ -183,12 +183,12 @@ Handle Manager::Create(const CreateSpec& spec, ValueGetter getter, ValueSetter s
     s.target = nullptr;
     s.parent = NoSlot;
     s.getter = std::move(getter);
-    s.setter = std::move(setter);
+    s.hot->setter = std::move(setter);
     if (spec.kind == ValueKind::Path)
         s.points.assign(spec.points, spec.points + spec.pointCount);
     if (spec.kind == ValueKind::Text)
         s.text.assign(spec.text);
-    active.push_back(id);
+    active.push_back(s.hot);
     return Handle(this, id, s.generation);
 }
 
@@ -202,65 +202,67 @@ Sequence Manager::NewSequence() {
     std::uint32_t id = Allocate(true);
     Slot& s = At(id);
     s.state = SlotState::Active;
-    s.started = s.paused = s.realTime = s.nested = s.hasToken = s.snapping = s.fast = false;
+    s.started = s.paused = s.realTime = s.nested = s.hasToken = s.snapping = false;
+    s.hot->fast = false;
     s.ease = Ease::Linear;
     s.overshoot = DefaultOvershoot;
     s.period = 0;
     s.loopType = LoopType::Restart;
     s.loops = 1;
     s.completedLoops = 0;
-    s.delay = s.duration = s.position = 0;
+    s.delay = s.duration = s.hot->position = 0;
     s.relative = s.from = s.speedBased = false;
     s.target = nullptr;
     s.parent = NoSlot;
     s.lastInsertAt = 0;
     s.sequencePosition = -1;
     s.sequenceCycle = -1;
-    active.push_back(id);
+    active.push_back(s.hot);
     return Sequence(this, id, s.generation);
 }
 
 namespace {
 
 // One frame of a plain value tween inside its current loop: no loop boundary, no callbacks, so only
-// the value and the setter. Anything else (or a destroyed target) takes the full path.
-inline bool QuickStep(Slot& s, float delta) {
-    float position = s.position + delta;
-    float t = (position - s.cycleStart) * s.inverseDuration;
-    if (!(t >= 0 && t < 1) || (s.hasToken && !s.token->alive))
+// the value and the setter, all read from the dense array. Anything else (or a destroyed target)
+// takes the full path.
+inline bool QuickStep(Hot& h, float delta) {
+    float position = h.position + delta;
+    float t = (position - h.cycleStart) * h.inverseDuration;
+    if (!(t >= 0 && t < 1) || (h.token && !h.token->alive)) [[unlikely]]
         return false;
-    s.position = position;
-    if (s.cycleBackward)
+    h.position = position;
+    if (h.backward)
         t = 1 - t;
-    float e = QuickEase(s.ease, t, s.overshoot, s.period) + s.cycleIncrement;
-    if (s.kind == ValueKind::Float && !s.snapping) {
-        float v = s.start[0] + s.change[0] * e;
-        s.setter(&v);
+    float e = QuickEase(h.ease, t, h.overshoot, h.period);
+    if (h.plainFloat) [[likely]] {
+        float v = h.start[0] + h.change[0] * e;
+        h.setter(&v);
         return true;
     }
     float v[4];
     for (int k = 0; k < 4; ++k) {
-        v[k] = s.start[k] + s.change[k] * e;
-        if (s.snapping)
+        v[k] = h.start[k] + h.change[k] * e;
+        if (h.snapping)
             v[k] = std::round(v[k]);
     }
-    switch (s.kind) {
+    switch (h.kind) {
     case ValueKind::Float:
-        s.setter(&v[0]);
+        h.setter(&v[0]);
         break;
     case ValueKind::Vector2: {
         Vector2 value{v[0], v[1]};
-        s.setter(&value);
+        h.setter(&value);
         break;
     }
     case ValueKind::Vector3: {
         Vector3 value{v[0], v[1], v[2]};
-        s.setter(&value);
+        h.setter(&value);
         break;
     }
     default: {
         Color value{v[0], v[1], v[2], v[3]};
-        s.setter(&value);
+        h.setter(&value);
         break;
     }
     }
@@ -274,37 +276,33 @@ void Manager::Update(float gameDelta, float realDelta) {
     std::size_t count = active.size();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        std::uint32_t id = active[i];
-        if (id == NoSlot)
+        Hot* entry = active[i];
+        if (!entry)
             continue;
-        if (i + PrefetchAhead < count && active[i + PrefetchAhead] != NoSlot) {
-            // The pool is walked in list order, not memory order: fetch the next slots' hot lines early.
-            const char* next = reinterpret_cast<const char*>(&At(active[i + PrefetchAhead]));
-            __builtin_prefetch(next);
-            __builtin_prefetch(next + 64);
+        if (entry->fast && QuickStep(*entry, entry->realTime ? realDelta : gameDelta)) [[likely]] {
+            active[kept++] = entry;
+            continue;
         }
+        std::uint32_t id = entry->id;
         Slot& s = At(id);
-        if (s.state == SlotState::Active && !s.paused) {
-            float delta = s.realTime ? realDelta : gameDelta;
-            if (!s.fast || !QuickStep(s, delta))
-                Step(id, delta);
-        }
+        if (s.state == SlotState::Active && !s.paused)
+            Step(id, s.realTime ? realDelta : gameDelta);
         if (s.state == SlotState::Dead) {
             FreeSlot(id);
             continue;
         }
-        active[kept++] = id;
+        active[kept++] = entry;
     }
     // Tweens created by callbacks during this update wait for the next one.
     for (std::size_t i = count; i < active.size(); ++i) {
-        std::uint32_t id = active[i];
-        if (id == NoSlot)
+        Hot* entry = active[i];
+        if (!entry)
             continue;
-        if (At(id).state == SlotState::Dead) {
-            FreeSlot(id);
+        if (At(entry->id).state == SlotState::Dead) {
+            FreeSlot(entry->id);
             continue;
         }
-        active[kept++] = id;
+        active[kept++] = entry;
     }
     active.resize(kept);
     updating = false;
@@ -316,7 +314,7 @@ void Manager::Step(std::uint32_t id, float delta) {
         MarkDead(s); // safe mode: the target is gone, nothing more is called
         return;
     }
-    bool complete = Goto(id, s.position + delta);
+    bool complete = Goto(id, s.hot->position + delta);
     if (complete && s.state == SlotState::Active && s.loops > 0 && s.completedLoops >= s.loops) {
         Fire(s, Hook::Kill);
         MarkDead(s);
@@ -327,6 +325,7 @@ void Manager::MarkDead(Slot& slot) {
     if (slot.state != SlotState::Active)
         return;
     slot.state = SlotState::Dead;
+    slot.hot->fast = false;
     ++slot.generation;
     for (const SequenceItem& item : slot.items)
         MarkDead(At(item.id));
@@ -360,8 +359,10 @@ int Manager::KillAll(bool complete) {
     int killed = 0;
     std::size_t count = active.size();
     for (std::size_t i = 0; i < count && i < active.size(); ++i) {
-        std::uint32_t id = active[i];
-        if (id == NoSlot || At(id).state != SlotState::Active)
+        if (!active[i])
+            continue;
+        std::uint32_t id = active[i]->id;
+        if (At(id).state != SlotState::Active)
             continue;
         KillSlot(id, complete);
         ++killed;
@@ -376,9 +377,9 @@ int Manager::Kill(const void* target, bool complete) {
         return 0;
     int killed = 0;
     for (std::size_t i = 0; i < active.size(); ++i) {
-        std::uint32_t id = active[i];
-        if (id == NoSlot)
+        if (!active[i])
             continue;
+        std::uint32_t id = active[i]->id;
         Slot& s = At(id);
         if (s.state == SlotState::Active && s.target == target) {
             KillSlot(id, complete);
@@ -390,14 +391,25 @@ int Manager::Kill(const void* target, bool complete) {
 
 int Manager::ActiveCount() const {
     int count = 0;
-    for (std::uint32_t id : active)
-        if (id != NoSlot && At(id).state == SlotState::Active)
+    for (const Hot* entry : active)
+        if (entry && At(entry->id).state == SlotState::Active)
             ++count;
     return count;
 }
 
 int Manager::PoolSize() const {
     return static_cast<int>(slotCount);
+}
+
+void Manager::Reset() {
+    for (const Hot* entry : active)
+        if (entry)
+            MarkDead(At(entry->id));
+    if (CanFreeNow())
+        Compact();
+    defaultEase = Ease::OutQuad;
+    defaultOvershoot = DefaultOvershoot;
+    defaultPeriod = 0;
 }
 
 void Manager::SetDefaultEase(Ease ease, float overshootOrAmplitude, float period) {

@@ -20,7 +20,9 @@ namespace Engine::Tween {
 
 namespace Detail {
 struct Slot;
+struct Hot;
 struct Chunk;
+struct HotChunk;
 } // namespace Detail
 
 class Manager {
@@ -120,6 +122,10 @@ public:
     // Slots in the pool, free or used: grows only past the reserved capacity.
     int PoolSize() const;
 
+    // Drops every tween and sequence without a callback (old handles go inactive) and puts the
+    // default easing back: a clean manager for the next boot of the engine.
+    void Reset();
+
     void SetDefaultEase(Ease ease, float overshootOrAmplitude = DefaultOvershoot, float period = 0);
     Ease DefaultEase() const { return defaultEase; }
     void SetRandomSeed(std::uint32_t seed);
@@ -163,6 +169,7 @@ private:
     void Step(std::uint32_t id, float delta);
     bool Goto(std::uint32_t id, float position);
     bool Startup(Detail::Slot& slot);
+    void EnterFast(Detail::Slot& slot, int cycle, bool backward);
     bool Apply(Detail::Slot& slot, float eased, int cycle, bool backward);
     bool ApplyPath(Detail::Slot& slot, float eased, int cycle, bool backward);
     void ApplyText(Detail::Slot& slot, float eased);
@@ -182,9 +189,12 @@ private:
     void AddCallback(std::uint32_t sequenceId, Callback callback, float at);
 
     std::vector<std::unique_ptr<Detail::Chunk>> chunks;
+    std::vector<std::unique_ptr<Detail::HotChunk>> hotChunks; // the fast path's dense array, same ids
     std::vector<std::uint32_t> freeTweens;
     std::vector<std::uint32_t> freeSequences;
-    std::vector<std::uint32_t> active; // top-level tweens in start order; NoSlot marks a removed entry
+    // Top-level tweens in start order, by their fast-path records (which know their slot's id), so
+    // the update loop reaches them without a lookup; null marks a removed entry.
+    std::vector<Detail::Hot*> active;
     std::uint32_t slotCount = 0;
     int tweenCapacity;
     int sequenceCapacity;

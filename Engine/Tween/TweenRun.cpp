@@ -90,22 +90,22 @@ void SetValue(Slot& s, const float* v) {
     switch (s.kind) {
     case ValueKind::Float: {
         float value = v[0];
-        s.setter(&value);
+        s.hot->setter(&value);
         break;
     }
     case ValueKind::Vector2: {
         Vector2 value{v[0], v[1]};
-        s.setter(&value);
+        s.hot->setter(&value);
         break;
     }
     case ValueKind::Color: {
         Color value{v[0], v[1], v[2], v[3]};
-        s.setter(&value);
+        s.hot->setter(&value);
         break;
     }
     default: {
         Vector3 value{v[0], v[1], v[2]};
-        s.setter(&value);
+        s.hot->setter(&value);
         break;
     }
     }
@@ -115,7 +115,7 @@ void SetValue(Slot& s, const float* v) {
 
 bool Manager::Goto(std::uint32_t id, float position) {
     Slot& s = At(id);
-    s.position = position;
+    s.hot->position = position;
     if (position < s.delay)
         return false;
     if (!s.started) {
@@ -164,11 +164,10 @@ bool Manager::Goto(std::uint32_t id, float position) {
 
     bool plainValue = s.kind == ValueKind::Float || s.kind == ValueKind::Vector2 ||
                       s.kind == ValueKind::Vector3 || s.kind == ValueKind::Color;
-    s.fast = plainValue && !complete && d > 0 && !s.onUpdate && !s.nested;
-    s.cycleStart = s.delay + d * static_cast<float>(cycle);
-    s.inverseDuration = d > 0 ? 1 / d : 0;
-    s.cycleBackward = backward;
-    s.cycleIncrement = s.loopType == LoopType::Incremental ? static_cast<float>(cycle) : 0.0f;
+    if (plainValue && !complete && d > 0 && !s.onUpdate && !s.nested && !s.paused)
+        EnterFast(s, cycle, backward);
+    else
+        s.hot->fast = false;
 
     if (s.onUpdate) {
         Fire(s, Hook::Update);
@@ -186,6 +185,28 @@ bool Manager::Goto(std::uint32_t id, float position) {
     if (complete && before < after)
         Fire(s, Hook::Complete);
     return complete;
+}
+
+// Copies what the fast path needs into the dense array for the rest of this loop.
+void Manager::EnterFast(Slot& s, int cycle, bool backward) {
+    Hot& h = *s.hot;
+    float increment = s.loopType == LoopType::Incremental ? static_cast<float>(cycle) : 0.0f;
+    h.token = s.hasToken ? s.token.get() : nullptr;
+    h.cycleStart = s.delay + s.duration * static_cast<float>(cycle);
+    h.inverseDuration = 1 / s.duration;
+    h.ease = s.ease;
+    h.kind = s.kind;
+    h.realTime = s.realTime;
+    h.backward = backward;
+    h.snapping = s.snapping;
+    h.plainFloat = s.kind == ValueKind::Float && !s.snapping;
+    h.overshoot = s.overshoot;
+    h.period = s.period;
+    for (int k = 0; k < 4; ++k) {
+        h.start[k] = s.start[k] + s.change[k] * increment;
+        h.change[k] = s.change[k];
+    }
+    h.fast = true;
 }
 
 bool Manager::Startup(Slot& s) {
@@ -333,7 +354,7 @@ bool Manager::Apply(Slot& s, float eased, int cycle, bool backward) {
     }
     case ValueKind::Quaternion: {
         Quaternion q = Quaternion::Slerp(Q(s.start), Q(s.change), eased);
-        s.setter(&q);
+        s.hot->setter(&q);
         return true;
     }
     case ValueKind::Rotation: {
@@ -351,7 +372,7 @@ bool Manager::Apply(Slot& s, float eased, int cycle, bool backward) {
             q = Q(s.startRotation) * Quaternion::Euler(turned);
             break;
         }
-        s.setter(&q);
+        s.hot->setter(&q);
         return true;
     }
     case ValueKind::Jump: {
@@ -359,7 +380,7 @@ bool Manager::Apply(Slot& s, float eased, int cycle, bool backward) {
         float phase = eased * static_cast<float>(s.numJumps);
         float f = phase - std::floor(phase);
         p.y += s.jumpPower * 4 * f * (1 - f);
-        s.setter(&p);
+        s.hot->setter(&p);
         return true;
     }
     case ValueKind::Path:
@@ -372,7 +393,7 @@ bool Manager::Apply(Slot& s, float eased, int cycle, bool backward) {
         Vector3 p = V3(s.start) + Vector3::LerpUnclamped(s.points[k], s.points[k + 1], u);
         if (s.snapping)
             p = {std::round(p.x), std::round(p.y), std::round(p.z)};
-        s.setter(&p);
+        s.hot->setter(&p);
         return true;
     }
     case ValueKind::Text:
@@ -399,7 +420,7 @@ bool Manager::ApplyPath(Slot& s, float eased, int cycle, bool backward) {
     }
     if (s.snapping)
         p = {std::round(p.x), std::round(p.y), std::round(p.z)};
-    s.setter(&p);
+    s.hot->setter(&p);
     if (backward || !s.onWaypoint)
         return true;
     if (s.pathCycle != cycle) {
@@ -425,7 +446,7 @@ void Manager::ApplyText(Slot& s, float eased) {
     RichText::AppendTyped(s.text, letters, s.buffer);
     RichText::AppendPlainAfter(s.startText, letters, s.buffer);
     std::string_view view = s.buffer;
-    s.setter(&view);
+    s.hot->setter(&view);
 }
 
 // Children are driven in timeline order going forwards and in reverse order going backwards, so
@@ -491,7 +512,7 @@ void Manager::SequenceMove(std::uint32_t id, float from, float to) {
             if (item.length <= 0) {
                 if (from >= item.start && to <= item.start) {
                     child.completedLoops = 0; // an instant child (a callback) fires again next time
-                    child.position = 0;
+                    child.hot->position = 0;
                 }
             } else if (from > item.start && to < item.start + item.length) {
                 Goto(item.id, to <= item.start ? 0.0f : to - item.start);
@@ -524,10 +545,10 @@ void Manager::RestartSlot(std::uint32_t id) {
         if (s.state != SlotState::Active)
             return;
     }
-    s.position = 0;
+    s.hot->position = 0;
     s.completedLoops = 0;
     s.paused = false;
-    s.fast = false;
+    s.hot->fast = false;
 }
 
 } // namespace Engine::Tween

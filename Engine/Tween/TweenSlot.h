@@ -23,27 +23,46 @@ struct SequenceItem {
     std::uint32_t id = NoSlot;
 };
 
+// What the per-frame fast path of a plain value tween reads, kept apart from the tween record in a
+// dense array indexed like the pool, so that a frame of many tweens streams through memory. position
+// and setter live here for every tween; the rest is a copy of the record's values, made when the
+// tween enters its fast stretch (a loop it runs through with nothing but its setter to call).
+struct Hot {
+    // Read in this order: the timing, the value, then the setter.
+    const LifeToken* token = nullptr; // the record holds the shared pointer
+    float position = 0;   // time since creation (or since the sequence reached it), delay included
+    float cycleStart = 0; // position at which the current loop began
+    float inverseDuration = 0;
+    Ease ease = Ease::OutQuad;
+    ValueKind kind = ValueKind::None;
+    // Set while the copy is valid; anything that changes the tween through its handle, a kill or a
+    // loop boundary clears it and the full path runs.
+    bool fast = false;
+    bool realTime = false;
+    bool backward = false;
+    bool snapping = false;
+    bool plainFloat = false;       // a float without snapping: the commonest case, tested first
+    std::uint32_t id = NoSlot;     // the slot this record belongs to
+    float start[4] = {0, 0, 0, 0}; // incremental loops: already moved on by the completed loops
+    float change[4] = {0, 0, 0, 0};
+    ValueSetter setter;
+    float overshoot = DefaultOvershoot;
+    float period = 0;
+};
+static_assert(sizeof(Hot) <= 104, "the fast path streams through these records: keep them small");
+
 struct Slot {
-    // Read every frame by the fast path: the first 64 bytes, then the setter in the next line.
+    Hot* hot = nullptr; // this slot's entry in the dense array
     SlotState state = SlotState::Free;
     ValueKind kind = ValueKind::None;
     bool paused = false;
     bool realTime = false;
-    // Set while a plain value tween is inside a loop and nothing but its setter has to run; cleared
-    // by anything that changes the timing or adds an update callback.
-    bool fast = false;
     bool hasToken = false;
     bool snapping = false;
-    bool cycleBackward = false;
     Ease ease = Ease::OutQuad;
-    float position = 0;   // time since creation (or since the sequence reached it), delay included
-    float cycleStart = 0; // position at which the current loop began
     float duration = 0;
-    float cycleIncrement = 0;
-    float inverseDuration = 0;
     float start[4] = {0, 0, 0, 0};
     float change[4] = {0, 0, 0, 0};
-    ValueSetter setter;
     LifeTokenPtr token;
 
     // The rest of the running state.
@@ -114,6 +133,10 @@ inline float QuickEase(Ease ease, float t, float overshoot, float period) {
 
 struct Chunk {
     Slot slots[ChunkSize];
+};
+
+struct HotChunk {
+    Hot hot[ChunkSize];
 };
 
 } // namespace Engine::Tween::Detail

@@ -30,8 +30,9 @@ using WaypointCallback = InlineFunction<void(int)>;
 namespace Detail {
 
 // A property accessor, type-erased: the setter receives a pointer to the value's type, the getter
-// writes one. Which type is fixed by the tween's ValueKind.
-using ValueSetter = InlineFunction<void(const void*)>;
+// writes one. Which type is fixed by the tween's ValueKind. The setter keeps up to three captured
+// pointers inline, which keeps the fast path's record small.
+using ValueSetter = InlineFunction<void(const void*), 24>;
 using ValueGetter = InlineFunction<void(void*)>;
 
 enum class ValueKind : std::uint8_t {
