@@ -45,9 +45,9 @@ struct ParticlePreset {
     // Particles start within this distance of the emitter.
     float shapeRadius = 0;
     Vector2 gravity{0, 0};
-    std::vector<CurvePoint> sizeOverLife;      // multiplies the start size; empty = 1
-    std::vector<GradientPoint> colorOverLife;  // empty = white
-    std::shared_ptr<Sprite> sprite;            // none: plain squares
+    std::vector<CurvePoint> sizeOverLife;     // multiplies the start size; empty = 1
+    std::vector<GradientPoint> colorOverLife; // empty = white
+    std::shared_ptr<Sprite> sprite;           // none: plain squares
     int maxParticles = 500;
 
     static void Describe(Fields<ParticlePreset>& f);

@@ -8,6 +8,7 @@
 #include "Engine/Runtime/Time.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Transform.h"
+#include "Engine/Storage/Paths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,38 @@
 ENGINE_COMPONENT(Engine::ParticleSystem, "ParticleSystem");
 
 namespace Engine {
+namespace {
+
+// Presets name their sprite by asset name.
+class PresetContext : public ReadContext {
+public:
+    using ReadContext::ReadContext;
+    std::shared_ptr<void> ResolveAsset(std::string_view kind, std::string_view name) override {
+        if (kind == "Sprite")
+            return Assets::LoadSprite(name);
+        Error("a particle preset can only name sprites");
+        return nullptr;
+    }
+};
+
+std::shared_ptr<ParticlePreset> LoadPreset(const std::string& name) {
+    std::string asset = "Effects/" + name;
+    auto json = Assets::LoadJson(asset);
+    if (!json)
+        return nullptr;
+    auto preset = std::make_shared<ParticlePreset>();
+    PresetContext ctx(Paths::Join(Paths::ContentPath(), asset) + ".json");
+    FieldsOf<ParticlePreset>().Read(preset.get(), *json, ctx);
+    for (const std::string& e : ctx.Errors())
+        Log::Error(e);
+    if (ctx.HasErrors())
+        return nullptr;
+    std::stable_sort(preset->bursts.begin(), preset->bursts.end(),
+                     [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
+    return preset;
+}
+
+} // namespace
 
 void ParticleSystem::Describe(Fields<ParticleSystem>& f) {
     f.Field("preset", &ParticleSystem::preset);
@@ -42,16 +75,15 @@ bool ParticleSystem::EnsurePreset() {
                    "' names no preset");
         return false;
     }
-    // LoadSettings logs what is missing or wrong, with the file.
-    loaded = Assets::LoadSettings<ParticlePreset>("Effects/" + preset);
+    // The loader logs what is missing or wrong, with the file and field.
+    loaded = LoadPreset(preset);
     loadFailed = !loaded;
-    if (loaded)
-        std::stable_sort(loaded->bursts.begin(), loaded->bursts.end(),
-                         [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
     return loaded != nullptr;
 }
 
-float ParticleSystem::Duration() const { return loaded ? loaded->duration : 0; }
+float ParticleSystem::Duration() const {
+    return loaded ? loaded->duration : 0;
+}
 
 void ParticleSystem::Play() {
     if (!EnsurePreset() || playing)
@@ -68,12 +100,17 @@ void ParticleSystem::Stop() {
     emitting = false;
 }
 
-void ParticleSystem::Clear() { particles.clear(); }
+void ParticleSystem::Clear() {
+    particles.clear();
+}
 
-bool ParticleSystem::IsPlaying() const { return playing; }
+bool ParticleSystem::IsPlaying() const {
+    return playing;
+}
 
 float ParticleSystem::Random01() {
-    std::uint64_t r = Runtime::Exists() ? Runtime::Current().Random()() : 0x9e3779b97f4a7c15ull * (particles.size() + 1);
+    std::uint64_t r =
+        Runtime::Exists() ? Runtime::Current().Random()() : 0x9e3779b97f4a7c15ull * (particles.size() + 1);
     return static_cast<float>(static_cast<double>(r >> 11) * 0x1.0p-53);
 }
 
@@ -159,7 +196,13 @@ float ParticleSystem::SizeOf(const Particle& q) const {
 }
 
 void ParticleSystem::OnEnable() {
-    if (playOnAwake)
+    // Code that adds the component names the preset afterwards: then OnStart plays it.
+    if (playOnAwake && !preset.empty())
+        Play();
+}
+
+void ParticleSystem::OnStart() {
+    if (playOnAwake && !playing && particles.empty())
         Play();
 }
 

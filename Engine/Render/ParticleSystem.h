@@ -62,6 +62,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnStart() override;
     void OnUpdate() override;
     void OnDisable() override;
 

@@ -3,6 +3,7 @@
 #include "Engine/Content/Assets.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Render/Camera.h"
+#include "Engine/Render/CustomDrawable.h"
 #include "Engine/Render/LineRenderer.h"
 #include "Engine/Render/ParticleSystem.h"
 #include "Engine/Render/SpriteRenderer.h"
@@ -92,12 +93,14 @@ void FilledGeometry(const Image& image, const Rect& r, Color color, std::vector<
     switch (image.fillMethod) {
     case Image::FillMethod::Horizontal: {
         float u0 = origin == 1 ? 1 - amount : 0, u1 = origin == 1 ? 1 : amount;
-        PushQuad(out, {r.x + u0 * r.width, r.y}, {r.x + u1 * r.width, r.y + r.height}, {u0, 0}, {u1, 1}, color);
+        PushQuad(out, {r.x + u0 * r.width, r.y}, {r.x + u1 * r.width, r.y + r.height}, {u0, 0}, {u1, 1},
+                 color);
         return;
     }
     case Image::FillMethod::Vertical: {
         float v0 = origin == 1 ? 1 - amount : 0, v1 = origin == 1 ? 1 : amount;
-        PushQuad(out, {r.x, r.y + v0 * r.height}, {r.x + r.width, r.y + v1 * r.height}, {0, v0}, {1, v1}, color);
+        PushQuad(out, {r.x, r.y + v0 * r.height}, {r.x + r.width, r.y + v1 * r.height}, {0, v0}, {1, v1},
+                 color);
         return;
     }
     default:
@@ -157,7 +160,8 @@ void SlicedGeometry(const Image& image, const Rect& r, Color color, std::vector<
                 continue;
             if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0)
                 continue;
-            PushQuad(out, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, color);
+            PushQuad(out, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]},
+                     color);
         }
 }
 
@@ -182,10 +186,12 @@ bool ParseColorValue(std::string_view v, Color& out) {
     static const struct {
         std::string_view name;
         Color color;
-    } named[] = {{"red", {1, 0, 0, 1}},         {"green", {0, 0.5f, 0, 1}},     {"blue", {0, 0, 1, 1}},
-                 {"yellow", {1, 0.92f, 0.016f, 1}}, {"white", {1, 1, 1, 1}},   {"black", {0, 0, 0, 1}},
-                 {"orange", {1, 0.65f, 0, 1}},    {"purple", {0.5f, 0, 0.5f, 1}}, {"cyan", {0, 1, 1, 1}},
-                 {"magenta", {1, 0, 1, 1}},       {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}},
+    } named[] = {{"red", {1, 0, 0, 1}},           {"green", {0, 0.5f, 0, 1}},
+                 {"blue", {0, 0, 1, 1}},          {"yellow", {1, 0.92f, 0.016f, 1}},
+                 {"white", {1, 1, 1, 1}},         {"black", {0, 0, 0, 1}},
+                 {"orange", {1, 0.65f, 0, 1}},    {"purple", {0.5f, 0, 0.5f, 1}},
+                 {"cyan", {0, 1, 1, 1}},          {"magenta", {1, 0, 1, 1}},
+                 {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}},
                  {"lime", {0, 1, 0, 1}},          {"brown", {0.65f, 0.16f, 0.16f, 1}}};
     if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
         v = v.substr(1, v.size() - 2);
@@ -201,7 +207,10 @@ bool ParseColorValue(std::string_view v, Color& out) {
         int value = 0;
         for (std::size_t k = 1 + i * 2; k < 3 + i * 2; ++k) {
             char c = v[k];
-            int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            int d = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
             if (d < 0)
                 return false;
             value = value * 16 + d;
@@ -224,7 +233,8 @@ struct Walker {
     std::size_t counter = 0;
 
     void Visit(const GameObject* o, int canvasItem, float alpha, std::optional<Rect> clip);
-    void AddGraphics(const GameObject* o, std::vector<DrawCommand>& out, float alpha, const std::optional<Rect>& clip);
+    void AddGraphics(const GameObject* o, std::vector<DrawCommand>& out, float alpha,
+                     const std::optional<Rect>& clip);
     static void AddParticles(const ParticleSystem& ps, std::vector<DrawCommand>& out, float alpha,
                              const std::optional<Rect>& clip);
 };
@@ -233,6 +243,16 @@ void SetClip(DrawCommand& c, const std::optional<Rect>& clip) {
     c.clipped = clip.has_value();
     if (clip)
         c.clip = *clip;
+}
+
+// The enabled components of an object that draw themselves.
+std::vector<CustomDrawable*> CustomDrawables(const GameObject* o) {
+    std::vector<CustomDrawable*> out;
+    for (Component* c : o->GetComponents<Component>())
+        if (c->Enabled())
+            if (auto* d = dynamic_cast<CustomDrawable*>(c))
+                out.push_back(d);
+    return out;
 }
 
 void AddSprite(const SpriteRenderer& sr, std::vector<DrawCommand>& out) {
@@ -277,7 +297,9 @@ void Walker::AddParticles(const ParticleSystem& ps, std::vector<DrawCommand>& ou
     c.source = ps.GetGameObject();
     c.sprite = preset ? preset->sprite : nullptr;
     SetClip(c, clip);
-    float aspect = c.sprite && c.sprite->width > 0 ? static_cast<float>(c.sprite->height) / static_cast<float>(c.sprite->width) : 1;
+    float aspect = c.sprite && c.sprite->width > 0
+                       ? static_cast<float>(c.sprite->height) / static_cast<float>(c.sprite->width)
+                       : 1;
     float largest = 0;
     for (const Particle& p : ps.Particles()) {
         float size = ps.SizeOf(p);
@@ -301,7 +323,8 @@ void Walker::AddParticles(const ParticleSystem& ps, std::vector<DrawCommand>& ou
 }
 
 // Copies of a graphic's commands shifted four ways in the outline's colour, drawn before it.
-void AddOutline(const UI::Outline& outline, const Matrix4& m, std::vector<DrawCommand>& out, std::size_t first) {
+void AddOutline(const UI::Outline& outline, const Matrix4& m, std::vector<DrawCommand>& out,
+                std::size_t first) {
     std::vector<DrawCommand> copies;
     const Vector2 d = outline.effectDistance;
     const Vector2 shifts[4] = {{d.x, d.y}, {d.x, -d.y}, {-d.x, d.y}, {-d.x, -d.y}};
@@ -309,7 +332,8 @@ void AddOutline(const UI::Outline& outline, const Matrix4& m, std::vector<DrawCo
         for (std::size_t i = first; i < out.size(); ++i) {
             DrawCommand c = out[i];
             if (c.kind == DrawCommand::Kind::Text) {
-                c.text.localToWorld = c.text.localToWorld * Matrix4::TRS({shift.x, shift.y, 0}, Quaternion::Identity(), {1, 1, 1});
+                c.text.localToWorld = c.text.localToWorld *
+                                      Matrix4::TRS({shift.x, shift.y, 0}, Quaternion::Identity(), {1, 1, 1});
                 for (TextSpan& s : c.text.spans) {
                     float a = outline.useGraphicAlpha ? s.color.a : 1;
                     s.color = outline.effectColor;
@@ -340,7 +364,8 @@ std::string FontPath(const std::string& name) {
     return path;
 }
 
-void Walker::AddGraphics(const GameObject* o, std::vector<DrawCommand>& out, float alpha, const std::optional<Rect>& clip) {
+void Walker::AddGraphics(const GameObject* o, std::vector<DrawCommand>& out, float alpha,
+                         const std::optional<Rect>& clip) {
     RectTransform* rt = o->GetRectTransform();
     std::size_t first = out.size();
     if (rt) {
@@ -357,6 +382,9 @@ void Walker::AddGraphics(const GameObject* o, std::vector<DrawCommand>& out, flo
                 DrawCommand c;
                 c.source = o;
                 c.sprite = image->sprite;
+                if (image->maskedTexture && image->maskedTexture->width > 0 &&
+                    image->maskedTexture->height > 0)
+                    c.texture = image->maskedTexture;
                 Vector2 local = RenderListBuilder::ImageGeometryInto(*image, r, col, c.vertices);
                 ToWorld(m, c.vertices);
                 c.imageWorldSize = Vector2::Scale(local, AxisScale(m));
@@ -375,7 +403,8 @@ void Walker::AddGraphics(const GameObject* o, std::vector<DrawCommand>& out, flo
                 else
                     c.sprite = raw->sprite;
                 const Rect& uv = raw->uvRect;
-                PushQuad(c.vertices, r.Min(), r.Max(), {uv.x, uv.y}, {uv.x + uv.width, uv.y + uv.height}, col);
+                PushQuad(c.vertices, r.Min(), r.Max(), {uv.x, uv.y}, {uv.x + uv.width, uv.y + uv.height},
+                         col);
                 ToWorld(m, c.vertices);
                 c.imageWorldSize = Vector2::Scale(r.Size(), AxisScale(m));
                 SetClip(c, clip);
@@ -402,7 +431,8 @@ void Walker::AddGraphics(const GameObject* o, std::vector<DrawCommand>& out, flo
                 out.push_back(std::move(c));
             }
         }
-        if (auto* outline = o->GetComponent<UI::Outline>(); outline && outline->Enabled() && out.size() > first)
+        if (auto* outline = o->GetComponent<UI::Outline>();
+            outline && outline->Enabled() && out.size() > first)
             AddOutline(*outline, m, out, first);
     }
     for (auto* ps : o->GetComponents<ParticleSystem>())
@@ -428,6 +458,15 @@ void Walker::AddGraphics(const GameObject* o, std::vector<DrawCommand>& out, flo
                 SetClip(out[i], clip);
             }
         }
+    for (CustomDrawable* d : CustomDrawables(o)) {
+        std::size_t before = out.size();
+        d->AppendDraws(out);
+        for (std::size_t i = before; i < out.size(); ++i) {
+            for (DrawVertex& v : out[i].vertices)
+                v.color.a *= alpha;
+            SetClip(out[i], clip);
+        }
+    }
 }
 
 void Walker::Visit(const GameObject* o, int canvasItem, float alpha, std::optional<Rect> clip) {
@@ -462,6 +501,11 @@ void Walker::Visit(const GameObject* o, int canvasItem, float alpha, std::option
                 AddParticles(*ps, item.commands, 1, std::nullopt);
                 items.push_back(std::move(item));
             }
+        for (CustomDrawable* d : CustomDrawables(o)) {
+            Item item{d->DrawSortingOrder(), 0, tree, {}};
+            d->AppendDraws(item.commands);
+            items.push_back(std::move(item));
+        }
     }
     if (auto* mask = o->GetComponent<UI::RectMask>(); mask && mask->Enabled())
         if (RectTransform* rt = o->GetRectTransform()) {
@@ -514,7 +558,8 @@ void RenderListBuilder::ImageGeometry(const UI::Image& image, const Rect& rect, 
     ImageGeometryInto(image, rect, color, out);
 }
 
-void RenderListBuilder::ParseRichText(std::string_view text, Color base, bool richText, std::vector<TextSpan>& out) {
+void RenderListBuilder::ParseRichText(std::string_view text, Color base, bool richText,
+                                      std::vector<TextSpan>& out) {
     std::vector<Color> stack{base};
     std::string current;
     auto flush = [&] {

@@ -1,8 +1,9 @@
 #pragma once
-// Walks the loaded scenes into a DrawList. World renderers (sprites, lines, particles outside any
-// canvas) and canvases are ordered by sorting order, then by tree order, with a world renderer before
-// a canvas of the same order; inside a canvas its graphics follow the tree's sibling order. Canvas
-// groups multiply the alpha of everything under them, and rectangle masks clip their children.
+// Walks the loaded scenes into a DrawList. World renderers (sprites, lines, particles and
+// self-drawing components, see CustomDrawable.h, outside any canvas) and canvases are ordered by
+// sorting order, then by tree order, with a world renderer before a canvas of the same order; inside
+// a canvas its graphics follow the tree's sibling order. Canvas groups multiply the alpha of
+// everything under them, and rectangle masks clip their children.
 
 #include "Engine/Render/DrawList.h"
 #include "Engine/UI/Image.h"

@@ -8,10 +8,12 @@ Decoder& TheDecoder() {
 }
 } // namespace
 
-void SetDecoder(Decoder decoder) { TheDecoder() = std::move(decoder); }
+void SetDecoder(Decoder decoder) {
+    TheDecoder() = std::move(decoder);
+}
 
-std::shared_ptr<Sprite> FromImage(std::span<const std::uint8_t> bytes, const std::string& name, std::string& error,
-                                  float pixelsPerUnit, Vector2 pivot) {
+std::shared_ptr<Sprite> FromImage(std::span<const std::uint8_t> bytes, const std::string& name,
+                                  std::string& error, float pixelsPerUnit, Vector2 pivot) {
     if (!TheDecoder()) {
         error = "cannot make a sprite from " + name + ": no image decoder is installed";
         return nullptr;

@@ -17,7 +17,8 @@ using Decoder = std::function<bool(std::span<const std::uint8_t> bytes, const st
 void SetDecoder(Decoder decoder);
 
 // `name` describes the sprite in messages (a URL without its query, a file name).
-std::shared_ptr<Sprite> FromImage(std::span<const std::uint8_t> bytes, const std::string& name, std::string& error,
-                                  float pixelsPerUnit = 108, Vector2 pivot = {0.5f, 0.5f});
+std::shared_ptr<Sprite> FromImage(std::span<const std::uint8_t> bytes, const std::string& name,
+                                  std::string& error, float pixelsPerUnit = 108,
+                                  Vector2 pivot = {0.5f, 0.5f});
 
 } // namespace Engine::SpriteBytes

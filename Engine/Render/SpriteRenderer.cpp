@@ -26,7 +26,8 @@ Rect SpriteRenderer::WorldBounds() const {
     Vector2 min{-sprite->pivot.x * size.x, -sprite->pivot.y * size.y};
     Matrix4 m = GetTransform()->LocalToWorld();
     Vector3 c[4] = {m.MultiplyPoint({min.x, min.y, 0}), m.MultiplyPoint({min.x + size.x, min.y, 0}),
-                    m.MultiplyPoint({min.x + size.x, min.y + size.y, 0}), m.MultiplyPoint({min.x, min.y + size.y, 0})};
+                    m.MultiplyPoint({min.x + size.x, min.y + size.y, 0}),
+                    m.MultiplyPoint({min.x, min.y + size.y, 0})};
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
     for (const Vector3& p : c) {
         x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);

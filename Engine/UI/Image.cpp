@@ -14,7 +14,7 @@ void Image::Describe(Fields<Image>& f) {
     f.Field("raycastTarget", &Image::raycastTarget);
     f.Field("alphaHitThreshold", &Image::alphaHitThreshold);
     f.Field("sprite", &Image::sprite);
-    f.Field("type", &Image::type);
+    f.Field("imageType", &Image::type); // "type" names the component in content files
     f.Field("preserveAspect", &Image::preserveAspect);
     f.Field("fillMethod", &Image::fillMethod);
     f.Field("fillOrigin", &Image::fillOrigin);

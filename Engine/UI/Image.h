@@ -2,9 +2,10 @@
 // A UI image: a sprite (or a plain colour) in the object's rectangle, drawn whole, as a nine-slice
 // with fixed borders, or partly filled (a progress bar, a radial timer).
 
-#include "Engine/Render/Sprite.h"
 #include "Engine/Reflection/EnumNames.h"
 #include "Engine/Reflection/Fields.h"
+#include "Engine/Render/Sprite.h"
+#include "Engine/Render/Texture.h"
 #include "Engine/UI/Graphic.h"
 
 #include <memory>
@@ -25,6 +26,9 @@ public:
     enum class Origin360 { Bottom = 0, Right = 1, Top = 2, Left = 3 };
 
     std::shared_ptr<Sprite> sprite;
+    // Pixels drawn in place of the sprite's, with the same geometry (a scratch card's composed
+    // surface). Code only; not a designer field.
+    std::shared_ptr<Texture> maskedTexture;
     Type type = Type::Simple;
     bool preserveAspect = false;
     FillMethod fillMethod = FillMethod::Radial360;

@@ -18,7 +18,8 @@ void RawImage::Describe(Fields<RawImage>& f) {
 bool RawImage::HasContent() const {
     if (texture)
         return texture->width > 0 && texture->height > 0 &&
-               texture->rgba.size() >= static_cast<std::size_t>(texture->width) * static_cast<std::size_t>(texture->height) * 4;
+               texture->rgba.size() >=
+                   static_cast<std::size_t>(texture->width) * static_cast<std::size_t>(texture->height) * 4;
     return static_cast<bool>(sprite);
 }
 

@@ -2,9 +2,9 @@
 // A UI image of pixels made at run time (a video frame, a downloaded picture), or of a sprite when no
 // texture is set. Shows nothing while neither has pixels, rather than a white box.
 
+#include "Engine/Reflection/Fields.h"
 #include "Engine/Render/Sprite.h"
 #include "Engine/Render/Texture.h"
-#include "Engine/Reflection/Fields.h"
 #include "Engine/UI/Graphic.h"
 
 #include <memory>

@@ -46,7 +46,7 @@ public:
 template <> struct Engine::EnumNames<Engine::UI::TextAnchor> {
     using A = Engine::UI::TextAnchor;
     static constexpr Engine::EnumName<A> items[] = {
-        {A::UpperLeft, "UpperLeft"},       {A::UpperCenter, "UpperCenter"}, {A::UpperRight, "UpperRight"},
-        {A::MiddleLeft, "MiddleLeft"},     {A::MiddleCenter, "MiddleCenter"}, {A::MiddleRight, "MiddleRight"},
-        {A::LowerLeft, "LowerLeft"},       {A::LowerCenter, "LowerCenter"}, {A::LowerRight, "LowerRight"}};
+        {A::UpperLeft, "UpperLeft"},   {A::UpperCenter, "UpperCenter"},   {A::UpperRight, "UpperRight"},
+        {A::MiddleLeft, "MiddleLeft"}, {A::MiddleCenter, "MiddleCenter"}, {A::MiddleRight, "MiddleRight"},
+        {A::LowerLeft, "LowerLeft"},   {A::LowerCenter, "LowerCenter"},   {A::LowerRight, "LowerRight"}};
 };

@@ -41,7 +41,9 @@ bool InitCommon(std::string& error) {
 
 SdlBackend::SdlBackend(SdlBackendOptions o) : options(o), headless(o.headless) {}
 
-SdlBackend::~SdlBackend() { Shutdown(); }
+SdlBackend::~SdlBackend() {
+    Shutdown();
+}
 
 bool SdlBackend::Start(std::string& error) {
     if (started)
@@ -56,7 +58,8 @@ bool SdlBackend::Start(std::string& error) {
             error = windowError;
             return false;
         }
-        Log::Warning("No window could be opened (" + windowError + "); running headless on an offscreen picture");
+        Log::Warning("No window could be opened (" + windowError +
+                     "); running headless on an offscreen picture");
         headless = true;
     }
     if (!StartHeadless(error))
@@ -101,7 +104,8 @@ bool SdlBackend::StartHeadless(std::string& error) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     if (!InitCommon(error))
         return false;
-    surface = SDL_CreateRGBSurfaceWithFormat(0, options.headlessWidth, options.headlessHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, options.headlessWidth, options.headlessHeight, 32,
+                                             SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         error = std::string("cannot make the offscreen picture: ") + SDL_GetError();
         return false;
@@ -149,7 +153,8 @@ Vector2 SdlBackend::ScreenSize() const {
 
 int SdlBackend::RefreshRate() const {
     SDL_DisplayMode mode;
-    if (window && SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 && mode.refresh_rate > 0)
+    if (window && SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 &&
+        mode.refresh_rate > 0)
         return mode.refresh_rate;
     return 60;
 }
@@ -160,7 +165,8 @@ Vector2 SdlBackend::WindowToPixels(int x, int y) const {
     if (window)
         SDL_GetWindowSize(window, &ww, &wh);
     // On a high-DPI screen the drawable has more pixels than the window has points.
-    float sx = ww > 0 ? size.x / static_cast<float>(ww) : 1, sy = wh > 0 ? size.y / static_cast<float>(wh) : 1;
+    float sx = ww > 0 ? size.x / static_cast<float>(ww) : 1,
+          sy = wh > 0 ? size.y / static_cast<float>(wh) : 1;
     return {static_cast<float>(x) * sx, size.y - static_cast<float>(y) * sy};
 }
 
@@ -254,7 +260,9 @@ void SdlBackend::PollEvents(std::vector<PlatformEvent>& out) {
                 break;
             Vector2 size = ScreenSize();
             Vector2 at{e.tfinger.x * size.x, (1 - e.tfinger.y) * size.y};
-            Kind kind = e.type == SDL_FINGERDOWN ? Kind::PointerDown : e.type == SDL_FINGERUP ? Kind::PointerUp : Kind::PointerMove;
+            Kind kind = e.type == SDL_FINGERDOWN ? Kind::PointerDown
+                        : e.type == SDL_FINGERUP ? Kind::PointerUp
+                                                 : Kind::PointerMove;
             out.push_back({kind, id, at});
             if (e.type == SDL_FINGERUP)
                 fingers.erase(static_cast<long long>(e.tfinger.fingerId));
@@ -294,7 +302,8 @@ bool SdlBackend::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& he
     SDL_LockSurface(surface);
     for (int y = 0; y < height; ++y)
         std::memcpy(rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4,
-                    static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->pitch),
+                    static_cast<const std::uint8_t*>(surface->pixels) +
+                        static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->pitch),
                     static_cast<std::size_t>(width) * 4);
     SDL_UnlockSurface(surface);
     return true;
@@ -323,7 +332,8 @@ bool SdlBackend::Screenshot(const std::string& path, std::string& error) {
     SDL_SetRenderTarget(renderer, target);
     drawer->Draw(lastFrame, w, h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    bool ok = shot && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
+    bool ok = shot &&
+              SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
     if (!ok)
         error = std::string("cannot read the picture back: ") + SDL_GetError();
     SDL_SetRenderTarget(renderer, nullptr);

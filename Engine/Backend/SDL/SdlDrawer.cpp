@@ -71,8 +71,9 @@ struct SdlDrawer::Impl {
     }
 
     SDL_Texture* Upload(const std::uint8_t* rgba, int w, int h, bool streaming) {
-        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                                           streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                              streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
         if (!t) {
             Log::Error(std::string("Cannot create a ") + std::to_string(w) + "x" + std::to_string(h) +
                        " texture: " + SDL_GetError());
@@ -103,7 +104,8 @@ struct SdlDrawer::Impl {
             float wpp = WorldPerPixel();
             float pw = worldSize.x > 0 ? worldSize.x / wpp : static_cast<float>(s.width);
             float ph = worldSize.y > 0 ? worldSize.y / wpp : static_cast<float>(s.height);
-            int bw = std::clamp(RasterBucket(pw), 1, MaxImageSide), bh = std::clamp(RasterBucket(ph), 1, MaxImageSide);
+            int bw = std::clamp(RasterBucket(pw), 1, MaxImageSide),
+                bh = std::clamp(RasterBucket(ph), 1, MaxImageSide);
             std::string key = "svg:" + s.path + ":" + std::to_string(bw) + "x" + std::to_string(bh);
             if (CachedTexture* c = Find(key))
                 return c->texture;
@@ -122,7 +124,8 @@ struct SdlDrawer::Impl {
         if (CachedTexture* c = Find(key))
             return c->texture;
         SDL_Texture* t = nullptr;
-        std::size_t need = static_cast<std::size_t>(std::max(0, s.width)) * static_cast<std::size_t>(std::max(0, s.height)) * 4;
+        std::size_t need = static_cast<std::size_t>(std::max(0, s.width)) *
+                           static_cast<std::size_t>(std::max(0, s.height)) * 4;
         if (s.pixels && need > 0 && s.pixels->size() >= need) {
             t = Upload(s.pixels->data(), s.width, s.height, false);
         } else if (!s.path.empty()) {
@@ -139,7 +142,8 @@ struct SdlDrawer::Impl {
     }
 
     SDL_Texture* RuntimeTexture(Texture& tex) {
-        std::size_t need = static_cast<std::size_t>(std::max(0, tex.width)) * static_cast<std::size_t>(std::max(0, tex.height)) * 4;
+        std::size_t need = static_cast<std::size_t>(std::max(0, tex.width)) *
+                           static_cast<std::size_t>(std::max(0, tex.height)) * 4;
         if (need == 0 || tex.rgba.size() < need)
             return nullptr;
         std::string key = "texture:" + std::to_string(TagOf(tex.backendData));
@@ -151,7 +155,9 @@ struct SdlDrawer::Impl {
             }
             return c->texture;
         }
-        return Store(key, Upload(tex.rgba.data(), tex.width, tex.height, true), tex.width, tex.height, tex.serial).texture;
+        return Store(key, Upload(tex.rgba.data(), tex.width, tex.height, true), tex.width, tex.height,
+                     tex.serial)
+            .texture;
     }
 
     TTF_Font* Font(const std::string& path, int size) {
@@ -186,7 +192,87 @@ struct SdlDrawer::Impl {
         vertices.reserve(c.vertices.size());
         for (const DrawVertex& v : c.vertices)
             vertices.push_back({ToPixels(v.position), ToSdl(v.color), {v.uv.x, 1 - v.uv.y}});
-        SDL_RenderGeometry(renderer, t, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+        DrawVertices(t, vertices);
+    }
+
+    // Axis-aligned quads go through SDL_RenderCopy (an exact, fast blit, also in software); the rest
+    // through SDL_RenderGeometry, in the order given.
+    void DrawVertices(SDL_Texture* t, const std::vector<SDL_Vertex>& v) {
+        std::size_t pendingFrom = 0;
+        auto flush = [&](std::size_t upTo) {
+            if (upTo > pendingFrom)
+                SDL_RenderGeometry(renderer, t, v.data() + pendingFrom, static_cast<int>(upTo - pendingFrom),
+                                   nullptr, 0);
+        };
+        int tw = 0, th = 0;
+        if (t)
+            SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+        for (std::size_t i = 0; i + 6 <= v.size(); i += 6) {
+            if (!IsQuad(&v[i]))
+                continue;
+            flush(i);
+            pendingFrom = i + 6;
+            CopyQuad(t, tw, th, &v[i]);
+        }
+        flush(v.size());
+    }
+
+    static bool Near(float a, float b) { return std::fabs(a - b) < 0.01f; }
+    static bool SameColor(SDL_Color a, SDL_Color b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    }
+
+    // The six vertices are bl, br, tr, bl, tr, tl of an upright rectangle with upright uvs.
+    static bool IsQuad(const SDL_Vertex* q) {
+        const SDL_Vertex &bl = q[0], &br = q[1], &tr = q[2], &tl = q[5];
+        if (!Near(q[3].position.x, bl.position.x) || !Near(q[3].position.y, bl.position.y) ||
+            !Near(q[4].position.x, tr.position.x) || !Near(q[4].position.y, tr.position.y))
+            return false;
+        if (!Near(bl.position.y, br.position.y) || !Near(br.position.x, tr.position.x) ||
+            !Near(tr.position.y, tl.position.y) || !Near(tl.position.x, bl.position.x))
+            return false;
+        if (!Near(bl.tex_coord.y, br.tex_coord.y) || !Near(br.tex_coord.x, tr.tex_coord.x) ||
+            !Near(tr.tex_coord.y, tl.tex_coord.y) || !Near(tl.tex_coord.x, bl.tex_coord.x))
+            return false;
+        for (int k = 1; k < 6; ++k)
+            if (!SameColor(q[k].color, bl.color))
+                return false;
+        return true;
+    }
+
+    void CopyQuad(SDL_Texture* t, int tw, int th, const SDL_Vertex* q) {
+        const SDL_Vertex &bl = q[0], &tr = q[2];
+        // Whole-pixel edges, so neighbouring patches of a sliced image meet without a gap.
+        float x0 = std::round(std::min(bl.position.x, tr.position.x)),
+              x1 = std::round(std::max(bl.position.x, tr.position.x));
+        float y0 = std::round(std::min(bl.position.y, tr.position.y)),
+              y1 = std::round(std::max(bl.position.y, tr.position.y));
+        SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        if (dst.w <= 0 || dst.h <= 0)
+            return;
+        SDL_Color c = bl.color;
+        if (!t) {
+            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(renderer, &dst);
+            return;
+        }
+        // Screen x grows with u unless mirrored; screen y (down) grows with the texture's v from the top.
+        bool flipX = (tr.position.x - bl.position.x) * (tr.tex_coord.x - bl.tex_coord.x) < 0;
+        bool flipY = (tr.position.y - bl.position.y) * (tr.tex_coord.y - bl.tex_coord.y) < 0;
+        float u0 = std::min(bl.tex_coord.x, tr.tex_coord.x), u1 = std::max(bl.tex_coord.x, tr.tex_coord.x);
+        float v0 = std::min(bl.tex_coord.y, tr.tex_coord.y), v1 = std::max(bl.tex_coord.y, tr.tex_coord.y);
+        SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
+                     static_cast<int>(std::lround(v0 * static_cast<float>(th))), 0, 0};
+        src.w = static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - src.x;
+        src.h = static_cast<int>(std::lround(v1 * static_cast<float>(th))) - src.y;
+        if (src.w <= 0 || src.h <= 0)
+            return;
+        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(t, c.a);
+        int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(renderer, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
     }
 
     struct Piece {
@@ -287,7 +373,8 @@ struct SdlDrawer::Impl {
                 std::string key = "text:" + td.fontPath + ":" + std::to_string(size) + ":" + p.text;
                 CachedTexture* tex = Find(key);
                 if (!tex) {
-                    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, p.text.c_str(), SDL_Color{255, 255, 255, 255});
+                    SDL_Surface* surface =
+                        TTF_RenderUTF8_Blended(font, p.text.c_str(), SDL_Color{255, 255, 255, 255});
                     ++stats.textRenders;
                     SDL_Texture* t = nullptr;
                     int tw = 0, th = 0;
@@ -298,13 +385,15 @@ struct SdlDrawer::Impl {
                         if (t)
                             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
                     } else {
-                        ReportOnce("text:" + td.fontPath, "Cannot render text in " + td.fontPath + ": " + TTF_GetError());
+                        ReportOnce("text:" + td.fontPath,
+                                   "Cannot render text in " + td.fontPath + ": " + TTF_GetError());
                     }
                     tex = &Store(key, t, tw, th);
                 }
                 if (!tex->texture)
                     continue;
-                float x0 = left + static_cast<float>(p.x) / ppl, x1 = x0 + static_cast<float>(tex->width) / ppl;
+                float x0 = left + static_cast<float>(p.x) / ppl,
+                      x1 = x0 + static_cast<float>(tex->width) / ppl;
                 float y1 = lineTop, y0 = y1 - static_cast<float>(tex->height) / ppl;
                 auto corner = [&](float x, float y, float u, float vv) {
                     Vector3 w = td.localToWorld.MultiplyPoint({x, y, 0});
@@ -312,8 +401,8 @@ struct SdlDrawer::Impl {
                 };
                 SDL_Vertex bl = corner(x0, y0, 0, 1), br = corner(x1, y0, 1, 1);
                 SDL_Vertex tr = corner(x1, y1, 1, 0), tl = corner(x0, y1, 0, 0);
-                SDL_Vertex quad[6] = {bl, br, tr, bl, tr, tl};
-                SDL_RenderGeometry(renderer, tex->texture, quad, 6, nullptr, 0);
+                std::vector<SDL_Vertex> quad{bl, br, tr, bl, tr, tl};
+                DrawVertices(tex->texture, quad);
             }
         }
     }
@@ -343,7 +432,9 @@ struct SdlDrawer::Impl {
 };
 
 SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : impl(std::make_unique<Impl>(renderer)) {}
-SdlDrawer::~SdlDrawer() { impl->ClearAll(); }
+SdlDrawer::~SdlDrawer() {
+    impl->ClearAll();
+}
 
 int SdlDrawer::RasterBucket(float pixels) {
     if (!(pixels > 1))
@@ -386,7 +477,9 @@ void SdlDrawer::Draw(const DrawList& list, int width, int height) {
         d.Evict();
 }
 
-void SdlDrawer::Clear() { impl->ClearAll(); }
+void SdlDrawer::Clear() {
+    impl->ClearAll();
+}
 
 SdlDrawer::Stats SdlDrawer::GetStats() const {
     Stats s = impl->stats;
