@@ -1,0 +1,53 @@
+#pragma once
+// Controller of the teacher Pelko: idle, happy and sad clips on track 0; a happy or sad turn goes
+// back to idle after its length.
+
+#include "Engine/Core/Object.h"
+#include "Engine/Reflection/Codecs.h"
+#include "Engine/Scene/Component.h"
+#include "Engine/Skeleton/SkeletonAnimation.h"
+
+#include <string>
+
+class TeacherPelkoAnimation : public Engine::Component {
+public:
+    // The same members and values as the children's states.
+    enum class AnimState {
+        None = 0,
+        Idle = 1,
+        Run = 2,
+        Jump = 3,
+        Happy = 4,
+        Sad = 5,
+        Special = 6,
+        WaveHand = 7
+    };
+
+    Engine::Ref<Engine::Skeleton::SkeletonAnimation> skeletonAnim;
+    std::string idleAnim, happyAnim, sadAnim;
+    AnimState animState = AnimState::None;
+
+    Engine::Skeleton::SkeletonAnimation* SkeletonAnim();
+
+    // Each does nothing in its own state.
+    void PlayIdle();
+    void PlayHappy();
+    void PlaySad();
+    void PlayHappyAnim();
+    void PlaySadAnim();
+    float GetTimeAnimation(AnimState state);
+
+    static void Describe(Engine::Fields<TeacherPelkoAnimation>& f);
+    std::string_view TypeName() const override { return "TeacherPelkoAnimation"; }
+
+private:
+    void Play(AnimState state, const std::string& clip, bool loop);
+    void IdleAfter(const std::string& clip);
+};
+
+template <> struct Engine::EnumNames<TeacherPelkoAnimation::AnimState> {
+    using S = TeacherPelkoAnimation::AnimState;
+    static constexpr Engine::EnumName<S> items[] = {
+        {S::None, "None"},   {S::Idle, "Idle"}, {S::Run, "Run"},         {S::Jump, "Jump"},
+        {S::Happy, "Happy"}, {S::Sad, "Sad"},   {S::Special, "Special"}, {S::WaveHand, "WaveHand"}};
+};
