@@ -105,6 +105,7 @@ struct VideoPlayerCore::Impl {
     bool finished = false;
     bool finishedPending = false;
     bool warned = false;
+    bool stalled = false; // the clock reached a picture not decoded yet
     double time = 0;
     std::unique_ptr<VideoFrame> current;
     std::uint64_t serial = 0;
@@ -128,7 +129,7 @@ struct VideoPlayerCore::Impl {
     void Reset() {
         EndWorker();
         preparing = prepared = false;
-        playRequested = paused = finished = finishedPending = false;
+        playRequested = paused = finished = finishedPending = stalled = false;
         time = 0;
         current.reset();
     }
@@ -168,14 +169,25 @@ struct VideoPlayerCore::Impl {
         }
         // The clock starts with the first picture, so the opening frame is shown rather than skipped.
         const double target = current ? time + std::max(0.0, delta) : time;
-        if (shared->ended) {
+        if (stalled) {
+            // The clock waited at the due time of a late picture: show it there before moving on,
+            // or the next step would find it already overdue and skip it.
+            if (!shared->queue.empty()) {
+                stalled = false;
+            } else if (shared->ended) {
+                stalled = false;
+                time = target;
+            }
+        } else if (shared->ended) {
             time = target;
         } else {
             // Never run ahead of what has been decoded: a slow decoder delays, it does not skip.
             const double newest = !shared->queue.empty() ? shared->queue.back()->time
                                   : current              ? current->time
                                                          : -frameDuration;
-            time = std::max(time, std::min(target, newest + frameDuration));
+            const double limit = newest + frameDuration;
+            time = std::max(time, std::min(target, limit));
+            stalled = current && shared->queue.empty() && target + TimeEpsilon >= limit;
         }
         bool took = false;
         while (!shared->queue.empty() && shared->queue.front()->time <= time + TimeEpsilon) {
