@@ -1,0 +1,5 @@
+#include "QFXLib/HUDSystem/Manager/HUDSystem.h"
+
+#include "Engine/Content/ComponentRegistry.h"
+
+ENGINE_COMPONENT(HUDSystem, "HUDSystem");
