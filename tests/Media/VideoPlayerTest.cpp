@@ -141,7 +141,8 @@ TEST(VideoPlayer, FilesThatCannotPlayReportWhyAndNeverHang) {
         EXPECT_EQ(player.Update(0.1), nullptr) << name;
         EXPECT_FALSE(player.IsPlaying()) << name;
         EXPECT_EQ(player.Width(), 0) << name;
-        EXPECT_EQ(log.Count(Engine::LogLevel::Warning, name), 1) << name;
+        // The core reports through PrepareError; the player component writes the one log line.
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning, name), 0) << name;
     }
     VideoPlayerCore unset;
     unset.PrepareAsync();

@@ -176,6 +176,9 @@ TEST_F(DemoScene, EveryDrawableKindShowsWhereItShould) {
     EXPECT_EQ(raw->texture->width, 640);
     auto video = WithAndWithout("Canvas/Video", 560, 150);
     EXPECT_TRUE(Differ(video.first, video.second));
+    // Switching the video object off and on stops and restarts its player: wait for a picture again.
+    for (int i = 0; i < 300 && !(raw->texture && raw->texture->width > 0); ++i)
+        runtime->Frame();
     runtime->Frame();
     Capture();
     EXPECT_TRUE(Near(AtCanvas(560 + 320 + 3, 150 - 60), {0x4A, 0x2E, 0x1F})) << "outline right of the video";

@@ -156,8 +156,7 @@ struct VideoPlayerCore::Impl {
             frameDuration = shared->frameDuration > 0 ? shared->frameDuration : 0.04;
         } else if (shared->failed) {
             preparing = false;
-            prepareError = shared->error;
-            Log::Warning("Video: cannot prepare: " + prepareError);
+            prepareError = shared->error; // the player component reports it, once
         }
     }
 
@@ -237,7 +236,6 @@ void VideoPlayerCore::PrepareAsync() {
     impl->EndWorker(); // a failed attempt's worker has already finished
     if (impl->path.empty()) {
         impl->prepareError = "video: no source set";
-        Log::Warning("Video: cannot prepare: " + impl->prepareError);
         return;
     }
     impl->StartWorker();
