@@ -23,6 +23,18 @@ bool ScratchCard::Initialise(const ScratchSurface& target, std::string& error) {
     return true;
 }
 
+bool ScratchCard::MoveSurface(Rect worldRect) {
+    if (mask.Empty())
+        return false;
+    ScratchSurface moved = surface;
+    moved.worldRect = worldRect;
+    std::string why;
+    if (!moved.Validate(why))
+        return false;
+    surface = moved;
+    return true;
+}
+
 bool ScratchCard::SetCoverage(std::span<const std::uint8_t> alpha, std::string& error) {
     std::string why;
     if (!mask.SetCoverage(alpha, why)) {

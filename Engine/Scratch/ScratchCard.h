@@ -29,6 +29,9 @@ public:
     bool SetCoverage(std::span<const std::uint8_t> alpha, std::string& error);
     bool Initialised() const { return !mask.Empty(); }
     const ScratchSurface& Surface() const { return surface; }
+    // Follows an image that moved or was resized in the world, keeping what has been scratched (the
+    // mask size stays). A rectangle without area is refused and the old one kept.
+    bool MoveSurface(Rect worldRect);
 
     // Input switch. Turning it off ends the current stroke, so the next rub does not join the old one.
     void SetInputEnabled(bool enabled);
