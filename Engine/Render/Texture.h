@@ -12,6 +12,10 @@ struct Texture {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba; // width * height * 4, row 0 at the top
     std::uint64_t serial = 0;
+    // What the last serial bump changed: pixels outside this rectangle are as they were one serial
+    // before, so a backend holding that serial may upload just the rectangle. Width or height 0: the
+    // whole texture may have changed.
+    int dirtyX = 0, dirtyY = 0, dirtyWidth = 0, dirtyHeight = 0;
     std::shared_ptr<void> backendData; // owned by the drawing backend
 };
 

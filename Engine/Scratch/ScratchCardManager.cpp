@@ -151,6 +151,10 @@ void ScratchCardManager::FlushTexture() {
     if (dirty.Empty() || !texture)
         return;
     Compose(dirty);
+    texture->dirtyX = dirty.x;
+    texture->dirtyY = dirty.y;
+    texture->dirtyWidth = dirty.width;
+    texture->dirtyHeight = dirty.height;
     ++texture->serial;
 }
 

@@ -151,6 +151,9 @@ TEST_F(ScratchTest, TheStainIsDrawnFromItsMaskedPixels) {
     RubThrough({{-1, -2.5f}, {1, -2.5f}});
     h->Release();
     EXPECT_GT(texture->serial, serial);
+    // Only the last frame's stroke needs uploading.
+    EXPECT_GT(texture->dirtyWidth * texture->dirtyHeight, 0);
+    EXPECT_LT(texture->dirtyWidth * texture->dirtyHeight, texture->width * texture->height / 4);
     EXPECT_EQ(alphaAt({0, -2.5f}), 0) << "wiped pixels are see-through";
     EXPECT_EQ(alphaAt({0, -1.2f}), 255) << "the rest still shows";
 

@@ -150,7 +150,21 @@ struct SdlDrawer::Impl {
         CachedTexture* c = Find(key);
         if (c && c->texture && c->width == tex.width && c->height == tex.height) {
             if (c->serial != tex.serial) {
-                SDL_UpdateTexture(c->texture, nullptr, tex.rgba.data(), tex.width * 4);
+                // One serial behind with a changed rectangle inside the texture: upload only that.
+                const bool partial = c->serial + 1 == tex.serial && tex.dirtyWidth > 0 &&
+                                     tex.dirtyHeight > 0 && tex.dirtyX >= 0 && tex.dirtyY >= 0 &&
+                                     tex.dirtyX + tex.dirtyWidth <= tex.width &&
+                                     tex.dirtyY + tex.dirtyHeight <= tex.height;
+                if (partial) {
+                    const SDL_Rect rect{tex.dirtyX, tex.dirtyY, tex.dirtyWidth, tex.dirtyHeight};
+                    const std::size_t offset =
+                        (static_cast<std::size_t>(tex.dirtyY) * static_cast<std::size_t>(tex.width) +
+                         static_cast<std::size_t>(tex.dirtyX)) *
+                        4;
+                    SDL_UpdateTexture(c->texture, &rect, tex.rgba.data() + offset, tex.width * 4);
+                } else {
+                    SDL_UpdateTexture(c->texture, nullptr, tex.rgba.data(), tex.width * 4);
+                }
                 c->serial = tex.serial;
             }
             return c->texture;
