@@ -4,6 +4,7 @@
 //
 //     ENGINE_COMPONENT(Engine::UI::Image, "Image");
 
+#include "Engine/Content/RefCodec.h"
 #include "Engine/Reflection/Reflection.h"
 #include "Engine/Scene/Component.h"
 
