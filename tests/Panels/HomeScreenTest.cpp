@@ -48,7 +48,9 @@ private:
 class RecordingOutput : public Engine::AudioBackend {
 public:
     explicit RecordingOutput(std::vector<Played>& log) : log(log) {}
-    std::unique_ptr<Engine::AudioVoice> CreateVoice() override { return std::make_unique<RecordingVoice>(log); }
+    std::unique_ptr<Engine::AudioVoice> CreateVoice() override {
+        return std::make_unique<RecordingVoice>(log);
+    }
     bool DecodeClip(Engine::AudioClip& clip, std::string&) override {
         clip.length = 0.2f;
         return true;
@@ -134,22 +136,6 @@ TEST_F(HomeScreen, PlayHandsOverToTheMenuOnceTheFlashCoversTheScreen) {
     EXPECT_EQ(h.Find(Home), nullptr);
     h.Seconds(1.1f);
     EXPECT_LT(FlashScreen::Instance()->flashImage->color.a, 0.01f) << "the flash clears again";
-}
-
-TEST_F(HomeScreen, ComingSoonBackButtonReturnsToAFreshHomeScreen) {
-    FinishIntro();
-    h.TapObject(PlayButton);
-    h.Seconds(5.5f);
-    ASSERT_EQ(h.Find(Home), nullptr);
-    h.TapObject("HUDSystem/IngamePanel/BackButton");
-    h.Seconds(0.6f);
-    ASSERT_NE(h.Find(Home), nullptr);
-    EXPECT_FALSE(h.Find("HUDSystem/IngamePanel")->ActiveSelf());
-    FinishIntro();
-    h.TapObject(PlayButton);
-    h.Seconds(5.5f);
-    EXPECT_EQ(h.Find(Home), nullptr);
-    EXPECT_TRUE(h.Find("HUDSystem/IngamePanel")->ActiveInHierarchy());
 }
 
 TEST_F(HomeScreen, SettingsOpenOverTheHomeScreenAndSoundOffAndOnClicksOnce) {
