@@ -65,8 +65,9 @@ public:
         fs::create_directories(root / "UI");
         Write("UI/TestMenu.json", Panel("TestMenu", "TestMenu"));
         Write("UI/TestPopup.json", Panel("TestPopup", "TestPopup"));
-        Write("UI/TestLocked.json",
-              R"({"name": "TestLocked", "rect": {}, "components": [{"type": "TestLocked", "physicBackEnable": false}]})");
+        Write(
+            "UI/TestLocked.json",
+            R"({"name": "TestLocked", "rect": {}, "components": [{"type": "TestLocked", "physicBackEnable": false}]})");
         // A template whose object lacks the panel's component.
         Write("UI/TestOrphan.json", Panel("TestOrphan", "TestPopup"));
     }
