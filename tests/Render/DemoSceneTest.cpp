@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace Engine;
 
 namespace {
@@ -27,7 +29,7 @@ class DemoScene : public ::testing::Test {
 protected:
     void SetUp() override {
         Paths::SetContentPath(std::string(BORRIK_SOURCE_DIR) + "/Content");
-        dataDir = (std::filesystem::temp_directory_path() / "borrik-render-demo").string();
+        dataDir = (std::filesystem::temp_directory_path() / ("borrik-render-demo-" + std::to_string(::getpid()))).string();
         std::filesystem::create_directories(dataDir);
         Paths::SetPersistentDataPath(dataDir);
         Assets::ClearCache();
