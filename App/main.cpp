@@ -60,7 +60,8 @@ int Run(const CommandLine& cl) {
         if (first.empty() && !runtime.Scenes().BuildList().empty())
             first = runtime.Scenes().BuildList().front();
         if (first.empty()) {
-            Log::Error("No scene to start: Content/Scenes/BuildList.json lists none and --scene was not given");
+            Log::Error(
+                "No scene to start: Content/Scenes/BuildList.json lists none and --scene was not given");
             return 1;
         }
         if (!runtime.Scenes().LoadSceneNow(first))

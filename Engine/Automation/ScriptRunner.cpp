@@ -46,11 +46,21 @@ bool ScriptRunner::LoadText(const std::string& text, const std::string& scriptNa
     std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
-    static const std::vector<std::pair<std::string, int>> arity = {
-        {"wait", 1},         {"frames", 1},          {"tap", 1},        {"press", 1},  {"move", 1},
-        {"release", 0},      {"drag", -1},           {"background", 0}, {"foreground", 0},
-        {"expect-active", -2}, {"expect-inactive", -2}, {"expect-log", -2}, {"dump", 1}, {"screenshot", 1},
-        {"quit", 0}};
+    static const std::vector<std::pair<std::string, int>> arity = {{"wait", 1},
+                                                                   {"frames", 1},
+                                                                   {"tap", 1},
+                                                                   {"press", 1},
+                                                                   {"move", 1},
+                                                                   {"release", 0},
+                                                                   {"drag", -1},
+                                                                   {"background", 0},
+                                                                   {"foreground", 0},
+                                                                   {"expect-active", -2},
+                                                                   {"expect-inactive", -2},
+                                                                   {"expect-log", -2},
+                                                                   {"dump", 1},
+                                                                   {"screenshot", 1},
+                                                                   {"quit", 0}};
     while (std::getline(in, raw)) {
         ++lineNo;
         std::string line = Trim(raw.substr(0, raw.find('#')));
@@ -91,7 +101,8 @@ bool ScriptRunner::LoadText(const std::string& text, const std::string& scriptNa
 
 bool ScriptRunner::Fail(const Command& c, const std::string& why) {
     status = Status::Failed;
-    failure = name + ":" + std::to_string(c.line) + ": " + c.verb + (c.rest.empty() ? "" : " " + c.rest) + ": " + why;
+    failure = name + ":" + std::to_string(c.line) + ": " + c.verb + (c.rest.empty() ? "" : " " + c.rest) +
+              ": " + why;
     return false;
 }
 
@@ -103,7 +114,8 @@ std::optional<Vector2> ScriptRunner::ScreenOf(const std::string& target, std::st
     }
     std::size_t comma = target.find(',');
     float x, y;
-    if (comma != std::string::npos && ParseFloat(target.substr(0, comma), x) && ParseFloat(target.substr(comma + 1), y))
+    if (comma != std::string::npos && ParseFloat(target.substr(0, comma), x) &&
+        ParseFloat(target.substr(comma + 1), y))
         return cam->WorldToScreenPoint({x, y, 0});
     GameObject* o = Runtime::Current().Scenes().Find(target);
     if (!o) {
@@ -227,7 +239,8 @@ bool ScriptRunner::Run(Runtime& runtime, const Command& c) {
     }
     if (c.verb == "expect-log") {
         for (const LogLine& l : log->Lines())
-            if (Log::StripTags(l.text).find(c.rest) != std::string::npos || l.text.find(c.rest) != std::string::npos)
+            if (Log::StripTags(l.text).find(c.rest) != std::string::npos ||
+                l.text.find(c.rest) != std::string::npos)
                 return true;
         return Fail(c, "no log line so far contains that text");
     }

@@ -16,8 +16,8 @@ namespace Engine::Backend {
 struct PlatformEvent {
     enum class Kind { Quit, Pause, Resume, Back, PointerDown, PointerMove, PointerUp, Resize };
     Kind kind;
-    int pointerId = 0;  // 0 is the mouse or the first finger
-    Vector2 screen;     // pixels, origin bottom-left
+    int pointerId = 0; // 0 is the mouse or the first finger
+    Vector2 screen;    // pixels, origin bottom-left
 };
 
 class Backend {
@@ -39,7 +39,10 @@ public:
     // frame took.
     virtual double PaceFrame(double frameStart, int targetFps) = 0;
     // Opens a link outside the app; the app's own policy decides before this is called.
-    virtual bool OpenUrl(const std::string& url) { (void)url; return false; }
+    virtual bool OpenUrl(const std::string& url) {
+        (void)url;
+        return false;
+    }
 };
 
 } // namespace Engine::Backend

@@ -32,7 +32,8 @@ bool SafeName(std::string_view name) {
     std::size_t start = 0;
     while (start <= name.size()) {
         std::size_t end = name.find('/', start);
-        std::string_view part = name.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view part =
+            name.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (part == "..")
             return false;
         if (end == std::string_view::npos)
@@ -50,7 +51,8 @@ void ReadHeaderSize(Sprite& s) {
     head.resize(static_cast<std::size_t>(in.gcount()));
     if (head.size() >= 24 && head.compare(1, 3, "PNG") == 0) {
         auto be = [&](std::size_t o) {
-            return (static_cast<unsigned char>(head[o]) << 24) | (static_cast<unsigned char>(head[o + 1]) << 16) |
+            return (static_cast<unsigned char>(head[o]) << 24) |
+                   (static_cast<unsigned char>(head[o + 1]) << 16) |
                    (static_cast<unsigned char>(head[o + 2]) << 8) | static_cast<unsigned char>(head[o + 3]);
         };
         s.width = static_cast<int>(be(16));
@@ -87,7 +89,8 @@ void ReadSpriteMeta(Sprite& s, std::string_view name) {
     if (auto* v = meta->Find("pixelsPerUnit"))
         s.pixelsPerUnit = static_cast<float>(v->AsFloat(s.pixelsPerUnit));
     if (auto* v = meta->Find("pivot"); v && v->IsArray() && v->Size() == 2)
-        s.pivot = {static_cast<float>(v->ItemList()[0].AsFloat()), static_cast<float>(v->ItemList()[1].AsFloat())};
+        s.pivot = {static_cast<float>(v->ItemList()[0].AsFloat()),
+                   static_cast<float>(v->ItemList()[1].AsFloat())};
     if (auto* v = meta->Find("border"); v && v->IsArray() && v->Size() == 4) {
         s.borderLeft = static_cast<float>(v->ItemList()[0].AsFloat());
         s.borderBottom = static_cast<float>(v->ItemList()[1].AsFloat());
@@ -138,7 +141,8 @@ std::optional<Json> Assets::LoadJson(std::string_view name, bool logMissing) {
     }
     JsonParseResult parsed = Json::Parse(r.bytes);
     if (!parsed.ok) {
-        Log::Error(path + ":" + std::to_string(parsed.line) + ":" + std::to_string(parsed.column) + ": " + parsed.error);
+        Log::Error(path + ":" + std::to_string(parsed.line) + ":" + std::to_string(parsed.column) + ": " +
+                   parsed.error);
         return std::nullopt;
     }
     return std::move(parsed.value);
@@ -237,10 +241,16 @@ std::shared_ptr<AudioClip> Assets::LoadAudioClip(std::string_view name) {
     return clip;
 }
 
-std::string Assets::VideoPath(std::string_view name) { return FindFile(name, {".mp4", ".webm"}); }
+std::string Assets::VideoPath(std::string_view name) {
+    return FindFile(name, {".mp4", ".webm"});
+}
 
-void Assets::SetSpriteDecoder(SpriteDecoder decoder) { TheCache().spriteDecoder = std::move(decoder); }
-void Assets::SetClipDecoder(ClipDecoder decoder) { TheCache().clipDecoder = std::move(decoder); }
+void Assets::SetSpriteDecoder(SpriteDecoder decoder) {
+    TheCache().spriteDecoder = std::move(decoder);
+}
+void Assets::SetClipDecoder(ClipDecoder decoder) {
+    TheCache().clipDecoder = std::move(decoder);
+}
 
 void Assets::ClearCache() {
     Cache& c = TheCache();
@@ -250,7 +260,8 @@ void Assets::ClearCache() {
 }
 
 namespace {
-template <class T> bool ReadAssetName(const Json& in, std::shared_ptr<T>& out, ReadContext& ctx, std::string_view kind) {
+template <class T>
+bool ReadAssetName(const Json& in, std::shared_ptr<T>& out, ReadContext& ctx, std::string_view kind) {
     if (in.IsNull()) {
         out.reset();
         return true;
@@ -265,19 +276,22 @@ template <class T> bool ReadAssetName(const Json& in, std::shared_ptr<T>& out, R
 }
 } // namespace
 
-bool FieldCodec<std::shared_ptr<Sprite>>::Read(const Json& in, std::shared_ptr<Sprite>& out, ReadContext& ctx) {
+bool FieldCodec<std::shared_ptr<Sprite>>::Read(const Json& in, std::shared_ptr<Sprite>& out,
+                                               ReadContext& ctx) {
     return ReadAssetName(in, out, ctx, "Sprite");
 }
 Json FieldCodec<std::shared_ptr<Sprite>>::Write(const std::shared_ptr<Sprite>& v, const WriteContext&) {
     return v ? Json(v->name) : Json();
 }
-bool FieldCodec<std::shared_ptr<AudioClip>>::Read(const Json& in, std::shared_ptr<AudioClip>& out, ReadContext& ctx) {
+bool FieldCodec<std::shared_ptr<AudioClip>>::Read(const Json& in, std::shared_ptr<AudioClip>& out,
+                                                  ReadContext& ctx) {
     return ReadAssetName(in, out, ctx, "Sound");
 }
 Json FieldCodec<std::shared_ptr<AudioClip>>::Write(const std::shared_ptr<AudioClip>& v, const WriteContext&) {
     return v ? Json(v->name) : Json();
 }
-bool FieldCodec<std::shared_ptr<Template>>::Read(const Json& in, std::shared_ptr<Template>& out, ReadContext& ctx) {
+bool FieldCodec<std::shared_ptr<Template>>::Read(const Json& in, std::shared_ptr<Template>& out,
+                                                 ReadContext& ctx) {
     return ReadAssetName(in, out, ctx, "Template");
 }
 Json FieldCodec<std::shared_ptr<Template>>::Write(const std::shared_ptr<Template>& v, const WriteContext&) {

@@ -24,6 +24,8 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {
     return it == Factories().end() ? nullptr : it->second();
 }
 
-bool ComponentRegistry::Known(std::string_view name) { return Factories().find(name) != Factories().end(); }
+bool ComponentRegistry::Known(std::string_view name) {
+    return Factories().find(name) != Factories().end();
+}
 
 } // namespace Engine

@@ -30,6 +30,8 @@ public:
     ENGINE_REGISTER_TYPE(Type, Name);                                                                        \
     namespace {                                                                                              \
     [[maybe_unused]] const bool ENGINE_REGISTER_TYPE_CONCAT(engineComponentRegistered, __COUNTER__) =        \
-        ::Engine::ComponentRegistry::Register(Name, [] { return std::unique_ptr<::Engine::Component>(new Type()); }); \
+        ::Engine::ComponentRegistry::Register(Name, [] {                                                     \
+            return std::unique_ptr<::Engine::Component>(new Type());                                         \
+        });                                                                                                  \
     }                                                                                                        \
     static_assert(true, "")

@@ -83,7 +83,8 @@ public:
             if (!object)
                 return nullptr;
         } else {
-            std::string name = node.Find("name") && node["name"].IsString() ? node["name"].AsString() : "GameObject";
+            std::string name =
+                node.Find("name") && node["name"].IsString() ? node["name"].AsString() : "GameObject";
             object = GameObject::Create(name, parent, node.Find("rect") != nullptr);
         }
         if (const Json* n = node.Find("name"); n && n->IsString())
@@ -249,8 +250,9 @@ private:
         }
         for (const auto& [childPath, byType] : overrides.MemberList()) {
             PathScope at(ctx, childPath);
-            Transform* target = childPath.empty() || childPath == "." ? object->GetTransform()
-                                                                      : object->GetTransform()->Find(childPath);
+            Transform* target = childPath.empty() || childPath == "."
+                                    ? object->GetTransform()
+                                    : object->GetTransform()->Find(childPath);
             if (!target) {
                 ctx.Error("no object '" + childPath + "' in the copy");
                 continue;
@@ -374,7 +376,8 @@ bool ObjectLoader::BuildScene(Scene& scene, std::string& error) {
     std::string name = "Scenes/" + scene.Name();
     auto json = Assets::LoadJson(name);
     if (!json) {
-        error = "the scene '" + scene.Name() + "' cannot be read from " + Paths::Join(Paths::ContentPath(), name) + ".json";
+        error = "the scene '" + scene.Name() + "' cannot be read from " +
+                Paths::Join(Paths::ContentPath(), name) + ".json";
         return false;
     }
     const Json* objects = json->Find("objects");
@@ -449,7 +452,8 @@ Json ObjectLoader::Describe(const GameObject& object, const WriteContext& ctx) {
     return node;
 }
 
-GameObject* ObjectLoader::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
+GameObject* ObjectLoader::Instantiate(const GameObject& original, Transform* parent,
+                                      bool worldPositionStays) {
     CopyWriteContext ctx;
     CollectPaths(original, original.Name(), ctx);
     Json desc = Describe(original, ctx);

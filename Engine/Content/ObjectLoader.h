@@ -43,7 +43,8 @@ public:
 
     // A copy of a template under parent (or at the scene root). Null, with the errors logged, when the
     // template has errors.
-    static GameObject* Instantiate(const Template& t, Transform* parent = nullptr, bool worldPositionStays = false);
+    static GameObject* Instantiate(const Template& t, Transform* parent = nullptr,
+                                   bool worldPositionStays = false);
     static GameObject* Instantiate(std::string_view templateName, Transform* parent = nullptr);
     // A deep copy of a live object; references inside the copy point into the copy, references to
     // objects outside stay on them.

@@ -19,7 +19,9 @@ struct CallbackIdentity {
     std::uint64_t unique = 0; // lambdas without a target get a fresh number per construction
 
     bool operator==(const CallbackIdentity&) const = default;
-    bool Empty() const { return target == nullptr && unique == 0 && function == std::array<unsigned char, 16>{}; }
+    bool Empty() const {
+        return target == nullptr && unique == 0 && function == std::array<unsigned char, 16>{};
+    }
     std::size_t Hash() const {
         std::size_t h = std::hash<const void*>{}(target) ^ (unique * 0x9E3779B97F4A7C15ull);
         for (unsigned char b : function)
@@ -49,9 +51,7 @@ public:
     Callback() = default;
 
     // A free function: its address is the identity.
-    Callback(void (*fn)(Args...)) : call(fn) {
-        id.function = Detail::FunctionBytes(fn);
-    }
+    Callback(void (*fn)(Args...)) : call(fn) { id.function = Detail::FunctionBytes(fn); }
 
     // Any callable without a bound object: unique per construction, equal only to its own copies.
     template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Callback> &&
@@ -85,7 +85,8 @@ private:
 };
 
 // Builds a callback from a member function of an object: equal identities for the same pair.
-template <class T, class R, class... Args> Callback<Args...> MakeCallback(T* object, R (T::*method)(Args...)) {
+template <class T, class R, class... Args>
+Callback<Args...> MakeCallback(T* object, R (T::*method)(Args...)) {
     return Callback<Args...>::Bound(object, method, [object, method](Args... a) { (object->*method)(a...); });
 }
 

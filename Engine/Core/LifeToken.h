@@ -13,6 +13,8 @@ struct LifeToken {
 
 using LifeTokenPtr = std::shared_ptr<LifeToken>;
 
-inline bool IsAlive(const LifeTokenPtr& token) { return token && token->alive; }
+inline bool IsAlive(const LifeTokenPtr& token) {
+    return token && token->alive;
+}
 
 } // namespace Engine

@@ -71,9 +71,15 @@ template <class OnText, class OnTag> void WalkTags(std::string_view text, OnText
 
 } // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
@@ -83,8 +89,12 @@ void Log::Write(LogLevel level, std::string_view text) {
         std::lock_guard lock(s.mutex);
         if (s.console) {
             std::string shown = s.tty ? ToAnsi(text) : StripTags(text);
-            const char* colour = !s.tty ? "" : level == LogLevel::Error ? "\x1b[31m" : level == LogLevel::Warning ? "\x1b[33m" : "";
-            std::fprintf(stderr, "%s%s%s%s\n", colour, Prefix(level), shown.c_str(), *colour ? "\x1b[0m" : "");
+            const char* colour = !s.tty                       ? ""
+                                 : level == LogLevel::Error   ? "\x1b[31m"
+                                 : level == LogLevel::Warning ? "\x1b[33m"
+                                                              : "";
+            std::fprintf(stderr, "%s%s%s%s\n", colour, Prefix(level), shown.c_str(),
+                         *colour ? "\x1b[0m" : "");
         }
         if (s.file.is_open()) {
             s.file << Prefix(level) << StripTags(text) << '\n';
@@ -115,7 +125,8 @@ void Log::SetConsoleEnabled(bool enabled) {
 std::string Log::StripTags(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    WalkTags(text, [&](char c) { out += c; }, [](std::string_view, bool) {});
+    WalkTags(
+        text, [&](char c) { out += c; }, [](std::string_view, bool) {});
     return out;
 }
 
@@ -148,7 +159,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(sinkId); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(sinkId);
+}
 
 int LogCapture::Count(LogLevel level, std::string_view fragment) const {
     int n = 0;

@@ -60,6 +60,8 @@ private:
 
 // True when the pointer is set and the object has not been destroyed (for raw pointers whose memory
 // the engine keeps until the end of the frame).
-inline bool IsLive(const Object* o) { return o && o->IsAlive(); }
+inline bool IsLive(const Object* o) {
+    return o && o->IsAlive();
+}
 
 } // namespace Engine

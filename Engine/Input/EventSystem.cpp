@@ -72,7 +72,9 @@ Vector3 WorldOf(Vector2 screen) {
     return {w.x, w.y, 0};
 }
 
-bool Contains(const std::vector<GameObject*>& v, GameObject* o) { return std::find(v.begin(), v.end(), o) != v.end(); }
+bool Contains(const std::vector<GameObject*>& v, GameObject* o) {
+    return std::find(v.begin(), v.end(), o) != v.end();
+}
 
 void UpdateHover(PointerState& s, GameObject* current) {
     std::vector<GameObject*> chain;
@@ -101,8 +103,8 @@ void Press(PointerState& s, Vector2 screen) {
     s.pressed = true;
     s.data.eligibleForClick = true;
     s.data.rawPointerPress = current;
-    GameObject* press =
-        ExecuteHierarchy<PointerDownHandler>(current, [&](PointerDownHandler& h) { h.OnPointerDown(s.data); });
+    GameObject* press = ExecuteHierarchy<PointerDownHandler>(
+        current, [&](PointerDownHandler& h) { h.OnPointerDown(s.data); });
     if (!press)
         press = HandlerFor<PointerClickHandler>(current);
     s.data.pointerPress = press;
@@ -122,7 +124,8 @@ void Move(PointerState& s, Vector2 screen) {
     }
     if (s.data.dragging) {
         if (s.data.pointerPress != s.data.pointerDrag && s.data.pointerPress) {
-            Execute<PointerUpHandler>(s.data.pointerPress, [&](PointerUpHandler& h) { h.OnPointerUp(s.data); });
+            Execute<PointerUpHandler>(s.data.pointerPress,
+                                      [&](PointerUpHandler& h) { h.OnPointerUp(s.data); });
             s.data.eligibleForClick = false;
             s.data.pointerPress = nullptr;
             s.data.rawPointerPress = nullptr;
@@ -196,7 +199,8 @@ std::vector<GameObject*> EventSystem::RaycastAll(Vector2 screen) {
     auto colliders = scenes.FindObjectsOfType<Collider2D>();
     for (std::size_t i = 0; i < colliders.size(); ++i)
         if (colliders[i]->IsActiveAndEnabled() && colliders[i]->OverlapPoint({world.x, world.y}))
-            worldHits.push_back({colliders[i]->GetGameObject(), colliders[i]->GetTransform()->Position().z, i});
+            worldHits.push_back(
+                {colliders[i]->GetGameObject(), colliders[i]->GetTransform()->Position().z, i});
     std::stable_sort(worldHits.begin(), worldHits.end(), [](const WorldHit& a, const WorldHit& b) {
         return a.z != b.z ? a.z < b.z : a.treeIndex > b.treeIndex;
     });
@@ -220,7 +224,9 @@ void EventSystem::Process(Runtime& runtime) {
     Input::State& in = Input::Current();
     in.down = in.up = in.back = false;
     // Touches that ended last frame are gone; the rest are stationary until they move.
-    std::erase_if(in.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(in.touches, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
     for (Touch& t : in.touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
@@ -234,7 +240,8 @@ void EventSystem::Process(Runtime& runtime) {
         if (e.kind != Kind::PointerDown && e.kind != Kind::PointerMove && e.kind != Kind::PointerUp)
             continue;
         PointerState& s = Pointers()[e.pointerId];
-        auto touch = std::find_if(in.touches.begin(), in.touches.end(), [&](const Touch& t) { return t.fingerId == e.pointerId; });
+        auto touch = std::find_if(in.touches.begin(), in.touches.end(),
+                                  [&](const Touch& t) { return t.fingerId == e.pointerId; });
         if (e.kind == Kind::PointerDown) {
             if (s.pressed)
                 Release(s, s.data.position);

@@ -14,14 +14,14 @@ class GameObject;
 
 struct PointerEventData {
     int pointerId = 0;
-    Vector2 position;      // screen pixels
-    Vector2 delta;         // since the last event of this pointer
-    Vector2 pressPosition; // screen pixels at the press
-    Vector3 worldPosition; // the position through the main camera, z = 0
-    GameObject* pointerEnter = nullptr;   // topmost object under the pointer
-    GameObject* pointerPress = nullptr;   // object that took the press
+    Vector2 position;                   // screen pixels
+    Vector2 delta;                      // since the last event of this pointer
+    Vector2 pressPosition;              // screen pixels at the press
+    Vector3 worldPosition;              // the position through the main camera, z = 0
+    GameObject* pointerEnter = nullptr; // topmost object under the pointer
+    GameObject* pointerPress = nullptr; // object that took the press
     GameObject* rawPointerPress = nullptr;
-    GameObject* pointerDrag = nullptr;    // object that takes the drag
+    GameObject* pointerDrag = nullptr; // object that takes the drag
     bool dragging = false;
     bool eligibleForClick = false;
     int clickCount = 0;

@@ -5,7 +5,8 @@
 namespace Engine {
 
 Vector2 Collider2D::ToLocal(Vector2 worldPoint) const {
-    Vector3 local = GetTransform()->InverseTransformPoint({worldPoint.x, worldPoint.y, GetTransform()->Position().z});
+    Vector3 local =
+        GetTransform()->InverseTransformPoint({worldPoint.x, worldPoint.y, GetTransform()->Position().z});
     return Vector2{local.x, local.y} - offset;
 }
 

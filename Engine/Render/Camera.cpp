@@ -24,7 +24,9 @@ Vector2 Camera::ScreenSize() const {
     return {std::max(1.0f, s.x), std::max(1.0f, s.y)};
 }
 
-float Camera::UnitsPerPixel() const { return 2 * orthographicSize / ScreenSize().y; }
+float Camera::UnitsPerPixel() const {
+    return 2 * orthographicSize / ScreenSize().y;
+}
 
 Vector3 Camera::ScreenToWorldPoint(Vector2 screen) const {
     Vector2 size = ScreenSize();

@@ -12,11 +12,11 @@
 namespace Engine {
 
 struct Sprite {
-    std::string name;  // asset name, or a description for run-time sprites
-    std::string path;  // file, empty for run-time sprites
+    std::string name; // asset name, or a description for run-time sprites
+    std::string path; // file, empty for run-time sprites
     enum class Kind { Svg, Raster } kind = Kind::Raster;
     int width = 0, height = 0; // natural size in pixels
-    float pixelsPerUnit = 108;  // 108 px are one world unit at the reference resolution
+    float pixelsPerUnit = 108; // 108 px are one world unit at the reference resolution
     Vector2 pivot{0.5f, 0.5f};
     // Sliced borders in pixels (left, bottom, right, top); all zero draws the sprite stretched.
     float borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;

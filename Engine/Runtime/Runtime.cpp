@@ -3,10 +3,10 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Input/EventSystem.h"
 #include "Engine/Runtime/Time.h"
-#include "Engine/Storage/SettingsStore.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Lifecycle.h"
 #include "Engine/Scene/Transform.h"
+#include "Engine/Storage/SettingsStore.h"
 
 #include <algorithm>
 
@@ -83,8 +83,12 @@ Runtime::~Runtime() {
         current = nullptr;
 }
 
-Runtime& Runtime::Current() { return *current; }
-bool Runtime::Exists() { return current != nullptr; }
+Runtime& Runtime::Current() {
+    return *current;
+}
+bool Runtime::Exists() {
+    return current != nullptr;
+}
 
 void Runtime::RegisterFrameHook(FramePhase phase, std::string name, std::function<void(Runtime&)> hook) {
     GlobalHooks().push_back({phase, std::move(name), std::move(hook)});
@@ -260,7 +264,8 @@ RoutineHandle Runtime::StartRoutine(Component* host, Routine routine, std::strin
     entry->hostLife = host->Life();
     entry->name = std::move(name);
     // Started between frames, it belongs to the frame that ended, so the next frame resumes it.
-    entry->lastFrame = inFrame ? static_cast<std::int64_t>(frameIndex) : static_cast<std::int64_t>(frameIndex) - 1;
+    entry->lastFrame =
+        inFrame ? static_cast<std::int64_t>(frameIndex) : static_cast<std::int64_t>(frameIndex) - 1;
     RoutineEntry* raw = entry.get();
     routines.push_back(std::move(entry));
     RoutineHandle handle{raw->id};
@@ -299,7 +304,8 @@ void Runtime::StopAllRoutines(const Component* host) {
 }
 
 std::size_t Runtime::RoutineCount() const {
-    return static_cast<std::size_t>(std::count_if(routines.begin(), routines.end(), [](auto& r) { return r->handle; }));
+    return static_cast<std::size_t>(
+        std::count_if(routines.begin(), routines.end(), [](auto& r) { return r->handle; }));
 }
 
 void Runtime::StepRoutines(bool endOfFrame) {
@@ -320,7 +326,8 @@ void Runtime::StepRoutines(bool endOfFrame) {
         while (h.promise().wait == WaitKind::Child && h.promise().child)
             h = h.promise().child;
         auto& p = h.promise();
-        bool fresh = static_cast<std::int64_t>(frameIndex) > r->lastFrame; // a wait never ends in the step that began it
+        bool fresh = static_cast<std::int64_t>(frameIndex) >
+                     r->lastFrame; // a wait never ends in the step that began it
         bool ready = false;
         switch (p.wait) {
         case WaitKind::None:
@@ -403,7 +410,8 @@ void Runtime::DestroyNow(Object* object) {
         return;
     GameObject* owner = c->gameObject;
     if (owner && c == owner->transform) {
-        Log::Error("A transform cannot be destroyed on its own: destroy the object '" + owner->Path() + "' instead");
+        Log::Error("A transform cannot be destroyed on its own: destroy the object '" + owner->Path() +
+                   "' instead");
         c->destroyPending = false;
         return;
     }

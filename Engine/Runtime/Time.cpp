@@ -12,19 +12,45 @@ struct Clock {
 } clock;
 } // namespace
 
-float Time::DeltaTime() { return clock.delta; }
-float Time::UnscaledDeltaTime() { return clock.unscaledDelta; }
-double Time::TimeSinceStart() { return clock.time; }
-double Time::RealtimeSinceStartup() { return clock.realtime; }
-std::uint64_t Time::FrameCount() { return clock.frames; }
-float Time::TimeScale() { return clock.scale; }
-void Time::SetTimeScale(float scale) { clock.scale = scale < 0 ? 0 : scale; }
-int Time::TargetFrameRate() { return clock.targetFps; }
-void Time::SetTargetFrameRate(int fps) { clock.targetFps = fps; }
-int Time::VSyncCount() { return clock.vsync; }
-void Time::SetVSyncCount(int count) { clock.vsync = count; }
-int Time::SleepTimeout() { return clock.sleep; }
-void Time::SetSleepTimeout(int seconds) { clock.sleep = seconds; }
+float Time::DeltaTime() {
+    return clock.delta;
+}
+float Time::UnscaledDeltaTime() {
+    return clock.unscaledDelta;
+}
+double Time::TimeSinceStart() {
+    return clock.time;
+}
+double Time::RealtimeSinceStartup() {
+    return clock.realtime;
+}
+std::uint64_t Time::FrameCount() {
+    return clock.frames;
+}
+float Time::TimeScale() {
+    return clock.scale;
+}
+void Time::SetTimeScale(float scale) {
+    clock.scale = scale < 0 ? 0 : scale;
+}
+int Time::TargetFrameRate() {
+    return clock.targetFps;
+}
+void Time::SetTargetFrameRate(int fps) {
+    clock.targetFps = fps;
+}
+int Time::VSyncCount() {
+    return clock.vsync;
+}
+void Time::SetVSyncCount(int count) {
+    clock.vsync = count;
+}
+int Time::SleepTimeout() {
+    return clock.sleep;
+}
+void Time::SetSleepTimeout(int seconds) {
+    clock.sleep = seconds;
+}
 
 void Time::Advance(float realDelta) {
     clock.unscaledDelta = realDelta;
@@ -34,9 +60,15 @@ void Time::Advance(float realDelta) {
     ++clock.frames;
 }
 
-void Time::Reset() { clock = Clock{}; }
+void Time::Reset() {
+    clock = Clock{};
+}
 
-double RoutineClock::GameTime() { return clock.time; }
-double RoutineClock::RealTime() { return clock.realtime; }
+double RoutineClock::GameTime() {
+    return clock.time;
+}
+double RoutineClock::RealTime() {
+    return clock.realtime;
+}
 
 } // namespace Engine

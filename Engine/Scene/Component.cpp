@@ -10,7 +10,9 @@ namespace Engine {
 
 Component::~Component() = default;
 
-Transform* Component::GetTransform() const { return gameObject ? gameObject->GetTransform() : nullptr; }
+Transform* Component::GetTransform() const {
+    return gameObject ? gameObject->GetTransform() : nullptr;
+}
 
 RectTransform* Component::GetRectTransform() const {
     return gameObject ? gameObject->GetRectTransform() : nullptr;
@@ -34,11 +36,17 @@ RoutineHandle Component::StartRoutine(Routine routine, std::string routineName) 
     return Runtime::Current().StartRoutine(this, std::move(routine), std::move(routineName));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { Runtime::Current().StopRoutine(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    Runtime::Current().StopRoutine(handle);
+}
 
-void Component::StopRoutine(std::string_view routineName) { Runtime::Current().StopRoutines(this, routineName); }
+void Component::StopRoutine(std::string_view routineName) {
+    Runtime::Current().StopRoutines(this, routineName);
+}
 
-void Component::StopAllRoutines() { Runtime::Current().StopAllRoutines(this); }
+void Component::StopAllRoutines() {
+    Runtime::Current().StopAllRoutines(this);
+}
 
 std::string_view Component::TypeName() const {
     const TypeInfo* info = TypeRegistry::Instance().Find(std::type_index(typeid(*this)));

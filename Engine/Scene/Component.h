@@ -63,8 +63,8 @@ private:
     friend class Lifecycle;
 
     bool enabled = true;
-    bool created = false;   // OnCreate ran
-    bool started = false;   // OnStart ran
+    bool created = false;       // OnCreate ran
+    bool started = false;       // OnStart ran
     bool enabledHookOn = false; // OnEnable ran without a matching OnDisable
     bool destroyPending = false;
     std::uint64_t createdFrame = 0;

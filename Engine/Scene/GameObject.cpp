@@ -8,7 +8,9 @@
 
 namespace Engine {
 
-GameObject::GameObject(std::string n) { name = std::move(n); }
+GameObject::GameObject(std::string n) {
+    name = std::move(n);
+}
 
 GameObject::~GameObject() {
     // Children first, then components, so no component outlives the object it was attached to.
@@ -107,7 +109,8 @@ void GameObject::DontDestroyOnLoad(GameObject* object) {
     while (root->parent)
         root = root->parent;
     if (root != object)
-        Log::Warning("DontDestroyOnLoad only works for root objects: keeping the root '" + root->name + "' alive");
+        Log::Warning("DontDestroyOnLoad only works for root objects: keeping the root '" + root->name +
+                     "' alive");
     Scene* from = root->scene;
     Scene& to = Runtime::Current().Scenes().PersistentScene();
     root->persistent = true;

@@ -98,7 +98,8 @@ private:
 
     explicit GameObject(std::string name);
     Component* Attach(std::unique_ptr<Component> component);
-    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
     Transform* transform = nullptr;
     std::vector<std::unique_ptr<Component>> components;
@@ -152,7 +153,9 @@ template <class T> T* GameObject::GetComponentInParent(bool includeInactive) con
     return nullptr;
 }
 
-template <class T> T* Component::GetComponent() const { return gameObject ? gameObject->GetComponent<T>() : nullptr; }
+template <class T> T* Component::GetComponent() const {
+    return gameObject ? gameObject->GetComponent<T>() : nullptr;
+}
 template <class T> T* Component::GetComponentInParent(bool includeInactive) const {
     return gameObject ? gameObject->GetComponentInParent<T>(includeInactive) : nullptr;
 }

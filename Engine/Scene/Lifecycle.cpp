@@ -30,9 +30,15 @@ std::vector<Component*> ComponentsOf(GameObject* o) {
 
 } // namespace
 
-Lifecycle::BuildScope::BuildScope() { ++buildDepth; }
-Lifecycle::BuildScope::~BuildScope() { --buildDepth; }
-bool Lifecycle::Building() { return buildDepth > 0; }
+Lifecycle::BuildScope::BuildScope() {
+    ++buildDepth;
+}
+Lifecycle::BuildScope::~BuildScope() {
+    --buildDepth;
+}
+bool Lifecycle::Building() {
+    return buildDepth > 0;
+}
 
 void Lifecycle::Activate(GameObject* root) {
     if (Building() || !root || !Runtime::Exists())
@@ -52,7 +58,8 @@ void Lifecycle::Activate(GameObject* root) {
                 c->createdFrame = Time::FrameCount();
                 c->OnCreate();
             }
-            if (IsLive(c) && c->enabled && !c->enabledHookOn && !c->destroyPending && o->ActiveInHierarchy()) {
+            if (IsLive(c) && c->enabled && !c->enabledHookOn && !c->destroyPending &&
+                o->ActiveInHierarchy()) {
                 c->enabledHookOn = true;
                 c->OnEnable();
             }

@@ -11,7 +11,9 @@ Rect RectTransform::ParentRect() const {
     return {};
 }
 
-Vector2 RectTransform::ParentSize() const { return ParentRect().Size(); }
+Vector2 RectTransform::ParentSize() const {
+    return ParentRect().Size();
+}
 
 Rect RectTransform::GetRect() const {
     Vector2 parentSize = ParentSize();

@@ -8,7 +8,8 @@
 namespace Engine {
 
 SceneManager::SceneManager()
-    : active(std::make_unique<Scene>("Untitled", -1)), persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {}
+    : active(std::make_unique<Scene>("Untitled", -1)),
+      persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {}
 
 SceneManager::~SceneManager() = default;
 
@@ -32,7 +33,8 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadScene(int buildIndex) {
         Log::Error("Scene load failed: " + op->error);
         return op;
     }
-    pending = std::make_unique<Pending>(Pending{buildList[static_cast<std::size_t>(buildIndex)], buildIndex, op});
+    pending =
+        std::make_unique<Pending>(Pending{buildList[static_cast<std::size_t>(buildIndex)], buildIndex, op});
     return op;
 }
 

@@ -18,7 +18,9 @@ void Transform::SetLocalPosition(Vector3 p) {
         localPosition = p;
 }
 
-Matrix4 Transform::LocalMatrix() const { return Matrix4::TRS(LocalPosition(), localRotation, localScale); }
+Matrix4 Transform::LocalMatrix() const {
+    return Matrix4::TRS(LocalPosition(), localRotation, localScale);
+}
 
 Matrix4 Transform::LocalToWorld() const {
     Matrix4 m = LocalMatrix();
@@ -68,7 +70,9 @@ Transform* Transform::Root() const {
     return const_cast<Transform*>(t);
 }
 
-int Transform::ChildCount() const { return static_cast<int>(gameObject->children.size()); }
+int Transform::ChildCount() const {
+    return static_cast<int>(gameObject->children.size());
+}
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= ChildCount())
@@ -121,7 +125,9 @@ void Transform::SetSiblingIndex(int index) {
     list.insert(list.begin() + index, std::move(owned));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == Parent())

@@ -21,7 +21,8 @@ Harness::Harness(HarnessOptions options) {
         throw std::runtime_error("cannot make a temporary data folder");
     dataDir = pattern;
     Paths::SetPersistentDataPath(dataDir);
-    Paths::SetContentPath(options.contentDir.empty() ? std::string(BORRIK_SOURCE_DIR) + "/Content" : options.contentDir);
+    Paths::SetContentPath(options.contentDir.empty() ? std::string(BORRIK_SOURCE_DIR) + "/Content"
+                                                     : options.contentDir);
     Assets::ClearCache();
     RuntimeOptions ro;
     ro.seed = options.seed;
@@ -44,13 +45,17 @@ Harness::~Harness() {
     std::filesystem::remove_all(dataDir, ec);
 }
 
-bool Harness::LoadScene(std::string_view name) { return runtime->Scenes().LoadSceneNow(name); }
+bool Harness::LoadScene(std::string_view name) {
+    return runtime->Scenes().LoadSceneNow(name);
+}
 
 GameObject* Harness::Instantiate(std::string_view templateName, Transform* parent) {
     return ObjectLoader::Instantiate(templateName, parent);
 }
 
-GameObject* Harness::Find(std::string_view path) { return runtime->Scenes().Find(path); }
+GameObject* Harness::Find(std::string_view path) {
+    return runtime->Scenes().Find(path);
+}
 
 void Harness::Step(int frames) {
     for (int i = 0; i < frames; ++i)

@@ -15,9 +15,9 @@
 namespace Engine::Testing {
 
 struct HarnessOptions {
-    std::string contentDir;  // empty: the repository's Content/
+    std::string contentDir; // empty: the repository's Content/
     std::uint64_t seed = 1;
-    bool withCamera = true;  // an orthographic main camera at (0, 0, -10), size 5
+    bool withCamera = true; // an orthographic main camera at (0, 0, -10), size 5
 };
 
 class Harness {

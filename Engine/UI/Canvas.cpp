@@ -28,7 +28,8 @@ void Canvas::Fit() {
 }
 
 Canvas* Canvas::Of(const GameObject* object) {
-    for (const GameObject* o = object; o; o = o->GetTransform()->Parent() ? o->GetTransform()->Parent()->GetGameObject() : nullptr)
+    for (const GameObject* o = object; o;
+         o = o->GetTransform()->Parent() ? o->GetTransform()->Parent()->GetGameObject() : nullptr)
         if (auto* c = o->GetComponent<Canvas>())
             if (c->Enabled())
                 return c;
@@ -37,7 +38,8 @@ Canvas* Canvas::Of(const GameObject* object) {
 
 float CanvasGroup::AlphaOf(const GameObject* object) {
     float a = 1;
-    for (const GameObject* o = object; o; o = o->GetTransform()->Parent() ? o->GetTransform()->Parent()->GetGameObject() : nullptr)
+    for (const GameObject* o = object; o;
+         o = o->GetTransform()->Parent() ? o->GetTransform()->Parent()->GetGameObject() : nullptr)
         for (auto* g : o->GetComponents<CanvasGroup>())
             if (g->Enabled())
                 a *= g->alpha;
@@ -45,7 +47,8 @@ float CanvasGroup::AlphaOf(const GameObject* object) {
 }
 
 bool CanvasGroup::BlocksRaycastsOf(const GameObject* object) {
-    for (const GameObject* o = object; o; o = o->GetTransform()->Parent() ? o->GetTransform()->Parent()->GetGameObject() : nullptr)
+    for (const GameObject* o = object; o;
+         o = o->GetTransform()->Parent() ? o->GetTransform()->Parent()->GetGameObject() : nullptr)
         for (auto* g : o->GetComponents<CanvasGroup>())
             if (g->Enabled() && (!g->blocksRaycasts || !g->interactable))
                 return false;

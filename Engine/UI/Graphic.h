@@ -16,7 +16,10 @@ public:
     // an alpha hit threshold also asks its sprite's pixels.
     virtual bool HitTest(Vector3 worldPoint) const;
     // Alpha at a point of the rectangle, u and v in 0..1 (1 when the graphic has no pixels to ask).
-    virtual float AlphaAt(float u, float v) const { (void)u, (void)v; return 1; }
+    virtual float AlphaAt(float u, float v) const {
+        (void)u, (void)v;
+        return 1;
+    }
     float alphaHitThreshold = 0;
 
     std::string_view TypeName() const override { return "Graphic"; }

@@ -1,4 +1,5 @@
 #include "Engine/Core/Callback.h"
+
 #include "Engine/Core/Object.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,8 @@ TEST(Callback, SameMemberOfSameObjectHasTheSameIdentity) {
     EXPECT_EQ(MakeCallback(&a, &Listener::Hit), MakeCallback(&a, &Listener::Hit));
     EXPECT_NE(MakeCallback(&a, &Listener::Hit), MakeCallback(&b, &Listener::Hit));
     EXPECT_NE(MakeCallback(&a, &Listener::Hit), MakeCallback(&a, &Listener::Other));
-    EXPECT_EQ(MakeCallback(&a, &Listener::Hit).Identity().Number(), MakeCallback(&a, &Listener::Hit).Identity().Number());
+    EXPECT_EQ(MakeCallback(&a, &Listener::Hit).Identity().Number(),
+              MakeCallback(&a, &Listener::Hit).Identity().Number());
 }
 
 TEST(Callback, EventAddsOnceAndRemovesWithAFreshlyBuiltCallback) {

@@ -5,7 +5,6 @@
 #include "Engine/Testing/Harness.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -8,10 +8,9 @@
 #include "Engine/Scene/RectTransform.h"
 #include "Engine/Testing/Harness.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 using namespace Engine;
 
@@ -52,7 +51,8 @@ ENGINE_COMPONENT(Probe, "TestProbe");
 namespace {
 
 struct LoaderTest : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("borrik-content-" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("borrik-content-" + std::to_string(::getpid()));
     std::unique_ptr<Testing::Harness> h;
 
     void SetUp() override {
@@ -107,7 +107,8 @@ TEST_F(LoaderTest, ErrorsNameTheFileAndTheFieldPathAndLeaveTheSceneUnbuilt) {
     } cases[] = {
         {R"({"objects": [{"name": "A", "components": [{"type": "TestProbe", "speed": "fast"}]}]})",
          "objects[0].components[0].speed"},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "unknown component type 'Nope'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "unknown component type 'Nope'"},
         {R"({"objects": [{"name": "A", "components": [{"type": "TestProbe", "target": "Missing"}]}]})",
          "no object at 'Missing'"},
         {R"({"objects": [{"name": "A", "children": [{"name": "B", "position": [1]}]}]})",
@@ -123,7 +124,8 @@ TEST_F(LoaderTest, ErrorsNameTheFileAndTheFieldPathAndLeaveTheSceneUnbuilt) {
         EXPECT_FALSE(h->LoadScene("Start")) << c.scene;
         bool named = false;
         for (const LogLine& l : h->Log().Lines())
-            named = named || (l.text.find(c.expected) != std::string::npos && l.text.find("Start.json") != std::string::npos);
+            named = named || (l.text.find(c.expected) != std::string::npos &&
+                              l.text.find("Start.json") != std::string::npos);
         EXPECT_TRUE(named) << c.scene;
         EXPECT_EQ(h->Find("A"), nullptr);
     }

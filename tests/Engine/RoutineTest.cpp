@@ -1,6 +1,7 @@
 // Timed routines on both clocks, nesting, stopping, and their end with their host.
 
 #include "Engine/Runtime/Routine.h"
+
 #include "Engine/Runtime/Time.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Testing/Harness.h"

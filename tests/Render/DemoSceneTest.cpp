@@ -16,7 +16,6 @@
 #include <array>
 #include <filesystem>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 using namespace Engine;
@@ -29,7 +28,9 @@ class DemoScene : public ::testing::Test {
 protected:
     void SetUp() override {
         Paths::SetContentPath(std::string(BORRIK_SOURCE_DIR) + "/Content");
-        dataDir = (std::filesystem::temp_directory_path() / ("borrik-render-demo-" + std::to_string(::getpid()))).string();
+        dataDir =
+            (std::filesystem::temp_directory_path() / ("borrik-render-demo-" + std::to_string(::getpid())))
+                .string();
         std::filesystem::create_directories(dataDir);
         Paths::SetPersistentDataPath(dataDir);
         Assets::ClearCache();
