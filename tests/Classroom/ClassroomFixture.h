@@ -29,6 +29,7 @@ struct ClassroomTest : testing::Test {
     std::unique_ptr<Engine::Testing::Harness> h;
     Engine::GameObject* root = nullptr;
     std::vector<EventKey::OnCompleteSession> completions;
+    std::string prefix = "Canvas/CleanClassroom/";
 
     void SetUp() override {
         h = std::make_unique<Engine::Testing::Harness>();
@@ -37,13 +38,16 @@ struct ClassroomTest : testing::Test {
         root = h->Instantiate("Sessions/CleanClassroom", canvas->GetTransform());
         ASSERT_NE(root, nullptr);
         ASSERT_EQ(root->Path(), "Canvas/CleanClassroom");
-        QFX::EventDispatcher::Instance().RegisterListener<EventKey::OnCompleteSession>(
-            [this](const EventKey::OnCompleteSession& e) { completions.push_back(e); });
+        Listen();
         h->Step();
     }
     void TearDown() override { h.reset(); }
 
-    Engine::GameObject* Object(const std::string& path) { return h->Find("Canvas/CleanClassroom/" + path); }
+    void Listen() {
+        QFX::EventDispatcher::Instance().RegisterListener<EventKey::OnCompleteSession>(
+            [this](const EventKey::OnCompleteSession& e) { completions.push_back(e); });
+    }
+    Engine::GameObject* Object(const std::string& path) { return h->Find(prefix + path); }
     Engine::Vector2 Where(const std::string& path) { return Object(path)->GetTransform()->Position().XY(); }
     CleanClassroomSession* Session() { return root->GetComponent<CleanClassroomSession>(); }
     ClothItem* Cloth() { return Object("Cloth")->GetComponent<ClothItem>(); }
