@@ -2,6 +2,7 @@
 
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Scene/GameObject.h"
+#include "QFXLib/Admob/AdsManager.h"
 
 ENGINE_COMPONENT(QFX::Ads::Bootstrap, "Bootstrap");
 
@@ -9,9 +10,8 @@ namespace QFX::Ads {
 
 void Bootstrap::OnCreate() {
     Engine::GameObject::DontDestroyOnLoad(gameObject);
-    // NOT BUILT YET: the ads front does not exist in this build. Once it lands, this is where it
-    // comes up: AdsManager::Instance() creates the front's persistent object and sets up its
-    // channels, and AdsManager::Instance()->Preload(GetTransform()) parents it under this object.
+    // Brings the ads front up at app start and keeps its object under this one.
+    AdsManager::Instance()->Preload(GetTransform());
 }
 
 } // namespace QFX::Ads
