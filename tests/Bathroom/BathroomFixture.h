@@ -43,10 +43,16 @@ struct BathroomTest : testing::Test {
     int scratchDone = 0, sprays = 0, catches = 0, dropsOnTray = 0, pushes = 0, completes = 0;
     EventKey::OnCompleteSession lastComplete;
 
+    std::string prefix = "Canvas/CleanBathroom/"; // path of the session's objects
+
     void SetUp() override {
         h = std::make_unique<Engine::Testing::Harness>();
         canvas = Engine::GameObject::Create("Canvas", nullptr, true);
         canvas->AddComponent<Engine::UI::Canvas>();
+        Listen();
+        h->Step();
+    }
+    void Listen() {
         auto& events = QFX::EventDispatcher::Instance();
         events.RegisterListener<EventKey::OnCompleteScratch>([this] { ++scratchDone; });
         events.RegisterListener<EventKey::OnSprayBleach>(
@@ -58,7 +64,6 @@ struct BathroomTest : testing::Test {
             ++completes;
             lastComplete = e;
         });
-        h->Step();
     }
     void TearDown() override { h.reset(); }
 
@@ -68,7 +73,7 @@ struct BathroomTest : testing::Test {
         h->Step();
     }
 
-    Engine::GameObject* Object(const std::string& path) { return h->Find("Canvas/CleanBathroom/" + path); }
+    Engine::GameObject* Object(const std::string& path) { return h->Find(prefix + path); }
     Engine::Vector2 Where(const std::string& path) { return Object(path)->GetTransform()->Position().XY(); }
     CleanBathroomSession* Session() { return root->GetComponent<CleanBathroomSession>(); }
     Broom* TheBroom() { return Object("Broom")->GetComponent<Broom>(); }
