@@ -52,6 +52,7 @@ int Run(const CommandLine& cl) {
     options.headless = backend->IsHeadless();
     options.seed = cl.seed;
     options.fixedStep = options.headless ? 1.0f / 60.0f : 0.0f;
+    options.drawEveryFrame = !options.headless;
     int code = 0;
     {
         Engine::Runtime runtime(*backend, options);
@@ -94,6 +95,8 @@ int Run(const CommandLine& cl) {
             Log::Error("Cannot write the scene dump: " + error);
             code = 1;
         }
+        if (!cl.screenshot.empty() && !options.drawEveryFrame)
+            runtime.Draw();
         if (!cl.screenshot.empty() && !backend->Screenshot(cl.screenshot, error)) {
             Log::Error("Cannot write the screenshot: " + error);
             code = 1;

@@ -6,6 +6,7 @@
 #include "Engine/Runtime/Time.h"
 #include "Engine/Scene/RectTransform.h"
 #include "Engine/Storage/Files.h"
+#include "Engine/Storage/Paths.h"
 
 #include <charconv>
 #include <sstream>
@@ -58,6 +59,7 @@ bool ScriptRunner::LoadText(const std::string& text, const std::string& scriptNa
                                                                    {"expect-active", -2},
                                                                    {"expect-inactive", -2},
                                                                    {"expect-log", -2},
+                                                                   {"expect-file", -3},
                                                                    {"dump", 1},
                                                                    {"screenshot", 1},
                                                                    {"quit", 0}};
@@ -86,6 +88,8 @@ bool ScriptRunner::LoadText(const std::string& text, const std::string& scriptNa
             return bad("'" + c.verb + "' takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s"));
         if (n == -2 && c.rest.empty())
             return bad("'" + c.verb + "' needs an argument");
+        if (n == -3 && c.args.size() < 2)
+            return bad("usage: " + c.verb + " FILE TEXT");
         if (c.verb == "drag" && !((c.args.size() == 3 && c.args[1] == "to") ||
                                   (c.args.size() == 5 && c.args[1] == "to" && c.args[3] == "over")))
             return bad("usage: drag TARGET to TARGET [over SECONDS]");
@@ -244,12 +248,33 @@ bool ScriptRunner::Run(Runtime& runtime, const Command& c) {
                 return true;
         return Fail(c, "no log line so far contains that text");
     }
+    if (c.verb == "expect-file") {
+        // A file the app wrote in its data folder (the analytics record, a save) holds the text.
+        std::string text = c.rest.substr(c.rest.find(c.args[0]) + c.args[0].size());
+        text = text.substr(text.find_first_not_of(" \t"));
+        if (c.args[0].find("..") != std::string::npos)
+            return Fail(c, "the file must lie inside the data folder");
+        std::string path = Paths::Join(Paths::PersistentDataPath(), c.args[0]);
+        FileReadResult r = Files::ReadBounded(path, 64u << 20);
+        if (r.ok && r.bytes.find(text) != std::string::npos)
+            return true;
+        // Some files are written by worker threads: give them two seconds of real time.
+        if (!started) {
+            started = true;
+            waitUntil = now + 2.0;
+        }
+        if (now < waitUntil)
+            return false;
+        return Fail(c, r.ok ? path + " does not contain that text" : r.error);
+    }
     if (c.verb == "dump") {
         if (!SceneDump::Write(c.args[0], why))
             return Fail(c, why);
         return true;
     }
     if (c.verb == "screenshot") {
+        if (!runtime.Options().drawEveryFrame)
+            runtime.Draw();
         if (!runtime.GetBackend().Screenshot(c.args[0], why))
             return Fail(c, why);
         return true;

@@ -4,7 +4,10 @@
 //
 //   wait SECONDS | frames N | tap TARGET | press TARGET | move TARGET | release
 //   drag TARGET to TARGET [over SECONDS] | background | foreground
-//   expect-active PATH | expect-inactive PATH | expect-log TEXT | dump FILE | screenshot FILE | quit
+//   expect-active PATH | expect-inactive PATH | expect-log TEXT | expect-file FILE TEXT
+//   dump FILE | screenshot FILE | quit
+//
+// expect-file looks for TEXT in a file the app wrote under its data folder (FILE is relative to it).
 //
 // TARGET is an object path as the scene dump writes it, or a world point "x,y".
 

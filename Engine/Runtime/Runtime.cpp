@@ -184,7 +184,8 @@ void Runtime::Frame(float realDelta) {
             c->OnLateUpdate();
     }
     RunHooks(FramePhase::BeforeRender);
-    backend.Render(*this);
+    if (options.drawEveryFrame)
+        backend.Render(*this);
     StepRoutines(true);
     RunHooks(FramePhase::EndOfFrame);
 

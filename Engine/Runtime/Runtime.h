@@ -28,6 +28,9 @@ struct RuntimeOptions {
     std::uint64_t seed = 1;
     // Seconds per frame; 0 measures real time (a window). Headless runs use 1/60.
     float fixedStep = 1.0f / 60.0f;
+    // Draw every frame. A headless run draws only when a picture is asked for (a screenshot), since
+    // nobody sees the frames and software drawing costs most of such a run.
+    bool drawEveryFrame = true;
 };
 
 class Runtime {
@@ -55,6 +58,9 @@ public:
     const std::vector<Backend::PlatformEvent>& FrameEvents() const { return frameEvents; }
     // Queues an event as if the platform had sent it (scripts and tests drive the app this way).
     void InjectEvent(Backend::PlatformEvent e) { injected.push_back(e); }
+
+    // Draws the current state now (before a screenshot when frames are not drawn as they go).
+    void Draw() { backend.Render(*this); }
 
     // One frame of `realDelta` seconds (the fixed step when negative).
     void Frame(float realDelta = -1);
