@@ -6,6 +6,7 @@
 #include "Engine/Reflection/Codecs.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Tween/Tween.h"
+#include "Game/Script/Item/ToolLimits.h"
 #include "Game/Script/Manager/SoundManager.h"
 #include "QFXLib/EventDispatcher/EventDispatcher.h"
 #include "QFXLib/Interface/EventKey.h"
@@ -57,17 +58,7 @@ void ClothItem::MoveCloth() {
 }
 
 void ClothItem::CheckLimit() {
-    Engine::Transform* t = GetTransform();
-    Engine::Vector3 p = t->Position();
-    if (Engine::Transform* left = limitLeft.Get(); left && p.x <= left->Position().x)
-        p.x = left->Position().x;
-    if (Engine::Transform* right = limitRight.Get(); right && p.x >= right->Position().x)
-        p.x = right->Position().x;
-    if (Engine::Transform* up = limitUp.Get(); up && p.y >= up->Position().y)
-        p.y = up->Position().y;
-    if (Engine::Transform* down = limitDown.Get(); down && p.y <= down->Position().y)
-        p.y = down->Position().y;
-    t->SetPosition(p);
+    ClampToLimits(*GetTransform(), limitLeft, limitRight, limitUp, limitDown);
 }
 
 void ClothItem::OnPointerEnter(Engine::PointerEventData& /*e*/) {
