@@ -121,12 +121,12 @@ Fold() {
 # music peaks at -9 dB so voices and effects stay on top of it.
 # Song Name bpm beats "effects" file:level ...
 Song() {
-    local name=$1 bpm=$2 beats=$3 room=$4 length args=() spec
+    local name=$1 bpm=$2 beats=$3 room=$4 length args=() part
     shift 4
     length=$(awk -v b="$beats" -v t="$bpm" -v r="$RATE" 'BEGIN { printf "%d", int(b * 60 / t * r + 0.5) }')
     # The levels are relative; a third of them leaves the sum of all tracks room below full scale.
-    for spec in "$@"; do
-        args+=(-v "$(awk -v l="${spec#*:}" 'BEGIN { print l / 3 }')" "$W/${spec%%:*}.wav")
+    for part in "$@"; do
+        args+=(-v "$(awk -v l="${part#*:}" 'BEGIN { print l / 3 }')" "$W/${part%%:*}.wav")
     done
     Sx -m "${args[@]}" "$W/song_dry.wav" trim 0 "${length}s"
     # shellcheck disable=SC2086

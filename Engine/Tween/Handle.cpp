@@ -306,7 +306,7 @@ void Manager::AddCallback(std::uint32_t sequenceId, Callback callback, float at)
         Log::Warning("[Tween] Sequence already running: callback not added");
         return;
     }
-    Handle call = Create(CreateSpec{}, {}, {});
+    Handle call = Create(CreateRequest{}, {}, {});
     call.OnComplete(std::move(callback));
     if (!AdoptChild(sequenceId, call, at))
         call.Kill();

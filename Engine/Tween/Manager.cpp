@@ -19,12 +19,12 @@ constexpr std::size_t ReservedPoints = 16;
 constexpr std::size_t ReservedSequenceItems = 8;
 constexpr std::size_t PrefetchAhead = 8;
 
-CreateSpec Spec(ValueKind kind, const float* end, int count, float duration) {
-    CreateSpec spec;
-    spec.kind = kind;
-    std::copy(end, end + count, spec.end);
-    spec.duration = duration;
-    return spec;
+CreateRequest Request(ValueKind kind, const float* end, int count, float duration) {
+    CreateRequest request;
+    request.kind = kind;
+    std::copy(end, end + count, request.end);
+    request.duration = duration;
+    return request;
 }
 
 } // namespace
@@ -146,15 +146,15 @@ void Manager::Compact() {
     active.resize(kept);
 }
 
-Handle Manager::Create(const CreateSpec& spec, ValueGetter getter, ValueSetter setter) {
+Handle Manager::Create(const CreateRequest& request, ValueGetter getter, ValueSetter setter) {
     std::uint32_t id = Allocate(false);
     Slot& s = At(id);
     s.state = SlotState::Active;
-    s.kind = spec.kind;
+    s.kind = request.kind;
     s.started = s.paused = s.realTime = s.nested = s.hasToken = false;
-    s.snapping = spec.snapping;
+    s.snapping = request.snapping;
     bool linearByNature =
-        spec.kind == ValueKind::None || spec.kind == ValueKind::Text || spec.kind == ValueKind::Shake;
+        request.kind == ValueKind::None || request.kind == ValueKind::Text || request.kind == ValueKind::Shake;
     s.ease = linearByNature ? Ease::Linear : defaultEase;
     s.overshoot = linearByNature ? DefaultOvershoot : defaultOvershoot;
     s.period = linearByNature ? 0 : defaultPeriod;
@@ -162,20 +162,20 @@ Handle Manager::Create(const CreateSpec& spec, ValueGetter getter, ValueSetter s
     s.loops = 1;
     s.completedLoops = 0;
     s.delay = 0;
-    s.duration = std::max(spec.duration, 0.0f);
+    s.duration = std::max(request.duration, 0.0f);
     s.hot->position = 0;
     s.hot->fast = false;
-    std::copy(spec.start, spec.start + 4, s.start);
-    std::copy(spec.end, spec.end + 4, s.end);
+    std::copy(request.start, request.start + 4, s.start);
+    std::copy(request.end, request.end + 4, s.end);
     std::fill(s.change, s.change + 4, 0.0f);
-    s.fixedStart = spec.fixedStart;
+    s.fixedStart = request.fixedStart;
     s.relative = s.from = s.speedBased = false;
-    s.fadeOut = spec.fadeOut;
-    s.rotateMode = spec.rotateMode;
-    s.jumpPower = spec.jumpPower;
-    s.numJumps = std::max(spec.numJumps, 1);
-    s.vibrato = std::max(spec.vibrato, 1);
-    s.randomness = std::clamp(spec.randomness, 0.0f, 180.0f);
+    s.fadeOut = request.fadeOut;
+    s.rotateMode = request.rotateMode;
+    s.jumpPower = request.jumpPower;
+    s.numJumps = std::max(request.numJumps, 1);
+    s.vibrato = std::max(request.vibrato, 1);
+    s.randomness = std::clamp(request.randomness, 0.0f, 180.0f);
     s.lastWaypoint = -1;
     s.pathCycle = -1;
     s.typedLetters = -1;
@@ -184,16 +184,16 @@ Handle Manager::Create(const CreateSpec& spec, ValueGetter getter, ValueSetter s
     s.parent = NoSlot;
     s.getter = std::move(getter);
     s.hot->setter = std::move(setter);
-    if (spec.kind == ValueKind::Path)
-        s.points.assign(spec.points, spec.points + spec.pointCount);
-    if (spec.kind == ValueKind::Text)
-        s.text.assign(spec.text);
+    if (request.kind == ValueKind::Path)
+        s.points.assign(request.points, request.points + request.pointCount);
+    if (request.kind == ValueKind::Text)
+        s.text.assign(request.text);
     active.push_back(s.hot);
     return Handle(this, id, s.generation);
 }
 
 Handle Manager::DelayedCall(float delay, Callback callback, bool realTime) {
-    Handle handle = Create(CreateSpec{}, {}, {});
+    Handle handle = Create(CreateRequest{}, {}, {});
     handle.SetDelay(delay).SetUpdate(realTime).OnComplete(std::move(callback));
     return handle;
 }
@@ -464,79 +464,79 @@ void Manager::FireWaypoint(Slot& slot, int waypoint) {
     --callbackDepth;
 }
 
-CreateSpec Manager::ValueSpec(ValueKind kind, float end, float duration) {
-    return Spec(kind, &end, 1, duration);
+CreateRequest Manager::ValueSpec(ValueKind kind, float end, float duration) {
+    return Request(kind, &end, 1, duration);
 }
 
-CreateSpec Manager::ValueSpec(ValueKind kind, Vector2 end, float duration) {
+CreateRequest Manager::ValueSpec(ValueKind kind, Vector2 end, float duration) {
     float v[4];
     ToFloats(end, v);
-    return Spec(kind, v, 2, duration);
+    return Request(kind, v, 2, duration);
 }
 
-CreateSpec Manager::ValueSpec(ValueKind kind, Vector3 end, float duration) {
+CreateRequest Manager::ValueSpec(ValueKind kind, Vector3 end, float duration) {
     float v[4];
     ToFloats(end, v);
-    return Spec(kind, v, 3, duration);
+    return Request(kind, v, 3, duration);
 }
 
-CreateSpec Manager::ValueSpec(ValueKind kind, Color end, float duration) {
+CreateRequest Manager::ValueSpec(ValueKind kind, Color end, float duration) {
     float v[4];
     ToFloats(end, v);
-    return Spec(kind, v, 4, duration);
+    return Request(kind, v, 4, duration);
 }
 
-CreateSpec Manager::ValueSpec(ValueKind kind, Quaternion end, float duration) {
+CreateRequest Manager::ValueSpec(ValueKind kind, Quaternion end, float duration) {
     float v[4];
     ToFloats(end.Normalized(), v);
-    return Spec(kind, v, 4, duration);
+    return Request(kind, v, 4, duration);
 }
 
-CreateSpec Manager::RotateSpec(Vector3 endEuler, float duration, RotateMode mode) {
-    CreateSpec spec = ValueSpec(ValueKind::Rotation, endEuler, duration);
-    spec.rotateMode = mode;
-    return spec;
+CreateRequest Manager::RotateSpec(Vector3 endEuler, float duration, RotateMode mode) {
+    CreateRequest request = ValueSpec(ValueKind::Rotation, endEuler, duration);
+    request.rotateMode = mode;
+    return request;
 }
 
-CreateSpec Manager::FloatSpec(float from, float to, float duration) {
-    CreateSpec spec = ValueSpec(ValueKind::Float, to, duration);
-    spec.start[0] = from;
-    spec.fixedStart = true;
-    return spec;
+CreateRequest Manager::FloatSpec(float from, float to, float duration) {
+    CreateRequest request = ValueSpec(ValueKind::Float, to, duration);
+    request.start[0] = from;
+    request.fixedStart = true;
+    return request;
 }
 
-CreateSpec Manager::JumpSpec(Vector3 end, float power, int jumps, float duration) {
-    CreateSpec spec = ValueSpec(ValueKind::Jump, end, duration);
-    spec.jumpPower = power;
-    spec.numJumps = jumps;
-    return spec;
+CreateRequest Manager::JumpSpec(Vector3 end, float power, int jumps, float duration) {
+    CreateRequest request = ValueSpec(ValueKind::Jump, end, duration);
+    request.jumpPower = power;
+    request.numJumps = jumps;
+    return request;
 }
 
-CreateSpec Manager::PathSpec(std::span<const Vector3> waypoints, float duration) {
-    CreateSpec spec;
-    spec.kind = ValueKind::Path;
-    spec.duration = duration;
-    spec.points = waypoints.data();
-    spec.pointCount = waypoints.size();
-    return spec;
+CreateRequest Manager::PathSpec(std::span<const Vector3> waypoints, float duration) {
+    CreateRequest request;
+    request.kind = ValueKind::Path;
+    request.duration = duration;
+    request.points = waypoints.data();
+    request.pointCount = waypoints.size();
+    return request;
 }
 
-CreateSpec Manager::ShakeSpec(float duration, Vector3 strength, int vibrato, float randomness, bool snapping,
+CreateRequest Manager::ShakeSpec(float duration, Vector3 strength, int vibrato, float randomness, bool snapping,
                               bool fadeOut) {
-    CreateSpec spec = ValueSpec(ValueKind::Shake, strength, duration);
-    spec.vibrato = vibrato;
-    spec.randomness = randomness;
-    spec.snapping = snapping;
-    spec.fadeOut = fadeOut;
-    return spec;
+    CreateRequest request = ValueSpec(ValueKind::Shake, strength, duration);
+    request.vibrato = vibrato;
+    request.randomness = randomness;
+    request.snapping = snapping;
+    request.fadeOut = fadeOut;
+    return request;
 }
 
-CreateSpec Manager::TextSpec(std::string_view text, float duration) {
-    CreateSpec spec;
-    spec.kind = ValueKind::Text;
-    spec.duration = duration;
-    spec.text = text;
-    return spec;
+CreateRequest Manager::TextSpec(std::string_view text, float duration) {
+    CreateRequest request;
+    request.kind = ValueKind::Text;
+    request.duration = duration;
+    request.text = text;
+    return request;
 }
 
 } // namespace Engine::Tween

@@ -140,20 +140,20 @@ private:
                       Detail::MakeSetter<T>(std::forward<S>(setter)));
     }
 
-    static Detail::CreateSpec ValueSpec(Detail::ValueKind kind, float end, float duration);
-    static Detail::CreateSpec ValueSpec(Detail::ValueKind kind, Vector2 end, float duration);
-    static Detail::CreateSpec ValueSpec(Detail::ValueKind kind, Vector3 end, float duration);
-    static Detail::CreateSpec ValueSpec(Detail::ValueKind kind, Color end, float duration);
-    static Detail::CreateSpec ValueSpec(Detail::ValueKind kind, Quaternion end, float duration);
-    static Detail::CreateSpec RotateSpec(Vector3 endEuler, float duration, RotateMode mode);
-    static Detail::CreateSpec FloatSpec(float from, float to, float duration);
-    static Detail::CreateSpec JumpSpec(Vector3 end, float power, int jumps, float duration);
-    static Detail::CreateSpec PathSpec(std::span<const Vector3> waypoints, float duration);
-    static Detail::CreateSpec ShakeSpec(float duration, Vector3 strength, int vibrato, float randomness,
+    static Detail::CreateRequest ValueSpec(Detail::ValueKind kind, float end, float duration);
+    static Detail::CreateRequest ValueSpec(Detail::ValueKind kind, Vector2 end, float duration);
+    static Detail::CreateRequest ValueSpec(Detail::ValueKind kind, Vector3 end, float duration);
+    static Detail::CreateRequest ValueSpec(Detail::ValueKind kind, Color end, float duration);
+    static Detail::CreateRequest ValueSpec(Detail::ValueKind kind, Quaternion end, float duration);
+    static Detail::CreateRequest RotateSpec(Vector3 endEuler, float duration, RotateMode mode);
+    static Detail::CreateRequest FloatSpec(float from, float to, float duration);
+    static Detail::CreateRequest JumpSpec(Vector3 end, float power, int jumps, float duration);
+    static Detail::CreateRequest PathSpec(std::span<const Vector3> waypoints, float duration);
+    static Detail::CreateRequest ShakeSpec(float duration, Vector3 strength, int vibrato, float randomness,
                                         bool snapping, bool fadeOut);
-    static Detail::CreateSpec TextSpec(std::string_view text, float duration);
+    static Detail::CreateRequest TextSpec(std::string_view text, float duration);
 
-    Handle Create(const Detail::CreateSpec& spec, Detail::ValueGetter getter, Detail::ValueSetter setter);
+    Handle Create(const Detail::CreateRequest& request, Detail::ValueGetter getter, Detail::ValueSetter setter);
 
     // Pool.
     Detail::Slot& At(std::uint32_t id) const;

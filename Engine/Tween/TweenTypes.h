@@ -82,7 +82,7 @@ template <class T, class S> ValueSetter MakeSetter(S&& setter) {
 }
 
 // What a creation function asks for; turned into a Slot by Manager::Create.
-struct CreateSpec {
+struct CreateRequest {
     ValueKind kind = ValueKind::None;
     float end[4] = {0, 0, 0, 0};
     float start[4] = {0, 0, 0, 0};
