@@ -34,6 +34,11 @@ struct CharacterCase {
     int minSkins;
 };
 
+// Test listings name a case instead of dumping its bytes.
+void PrintTo(const CharacterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // The school children all run on the same character controller, so they share its clip names.
 const std::vector<std::string> ChildLoops = {"idle", "run"};
 const std::vector<std::string> ChildOneShots = {"jump", "happy", "sad", "special", "wave_hand"};

@@ -14,6 +14,11 @@ struct BadText {
     const char* fragment;
 };
 
+// Test listings name a case instead of dumping its bytes.
+void PrintTo(const BadText& c, std::ostream* os) {
+    *os << "error at line " << c.line << " column " << c.column;
+}
+
 class JsonParseErrors : public ::testing::TestWithParam<BadText> {};
 
 TEST_P(JsonParseErrors, ReportLineColumnAndWhatWasExpected) {

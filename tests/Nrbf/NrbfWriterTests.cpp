@@ -48,6 +48,11 @@ struct RoundTripCase {
     std::vector<std::uint8_t> prefix;
 };
 
+// Test listings name a case instead of dumping its bytes.
+void PrintTo(const RoundTripCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class NrbfRoundTrip : public testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(NrbfRoundTrip, WrittenStreamReadsBackUnchanged) {

@@ -11,6 +11,11 @@ struct FormatCase {
     const char* pretty;
 };
 
+// Test listings name a case instead of dumping its bytes.
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FormatJsonTest : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(FormatJsonTest, LaysOutOneValuePerLine) {

@@ -152,6 +152,11 @@ struct UnreadableCase {
     std::string bytes;
 };
 
+// Test listings name a case instead of dumping its bytes.
+void PrintTo(const UnreadableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class UnreadableSave : public ::testing::TestWithParam<UnreadableCase> {};
 
 TEST_P(UnreadableSave, IsMovedAsideAndThePlayerStartsNew) {

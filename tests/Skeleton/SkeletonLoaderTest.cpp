@@ -91,6 +91,11 @@ struct BadDocument {
     std::string error;
 };
 
+// Test listings name a case instead of dumping its bytes.
+void PrintTo(const BadDocument& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class SkeletonLoaderBadDocument : public testing::TestWithParam<BadDocument> {};
 
 TEST_P(SkeletonLoaderBadDocument, IsRefusedNamingFileAndElement) {

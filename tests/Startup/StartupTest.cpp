@@ -34,6 +34,11 @@ struct LaunchCase {
     const char* errorFragment; // null: no error line at all
 };
 
+// Test listings name a case by its label instead of dumping its bytes.
+void PrintTo(const LaunchCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class Launch : public ::testing::TestWithParam<LaunchCase> {};
 
 TEST_P(Launch, FromFirstScene) {
