@@ -7,6 +7,7 @@
 #include "Engine/UI/Image.h"
 #include "QFXLib/HUDSystem/Button/ButtonBase.h"
 #include "QFXLib/HUDSystem/Button/RippleButton.h"
+#include "QFXLib/Tutorial/Scripts/TutorialManager.h"
 #include "QFXLib/UIExtend/UI/CustomButton.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +183,30 @@ TEST_F(Buttons, CustomButtonThatIsNotInteractableLetsThePointerThrough) {
     EXPECT_EQ(clicks, 0);
     b->InvokeManual();
     EXPECT_EQ(clicks, 1) << "a manual invoke does not ask the pointer";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Buttons, CustomButtonClickEndsTheHintPointerUnlessToldNotTo) {
+    for (bool stop : {true, false}) {
+        auto* b = Make<QFX::UIExtend::CustomButton>(stop ? "Stops" : "Keeps");
+        b->stopTutorial = stop;
+        QFX::Tutorial::TutorialManager* tutorial = QFX::Tutorial::TutorialManager::Instance();
+        ASSERT_NE(tutorial, nullptr);
+        tutorial->StartPointer(Engine::Vector3{3, -2, 0}, true);
+        h.Seconds(tutorial->DelayStartTime() + 0.5f);
+        ASSERT_TRUE(tutorial->PointerShown());
+        h.Tap(Centre(b));
+        // Without the stop, the hint comes back after the next idle stretch.
+        h.Seconds(tutorial->NoReactTime() + 1.5f);
+        EXPECT_EQ(tutorial->PointerShown(), !stop) << (stop ? "stopTutorial on" : "stopTutorial off");
+        tutorial->Stop();
+        h.Step(2);
+        Engine::GameObject::Destroy(b->GetGameObject());
+        h.Step();
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "Engine/Tween/Tween.h"
 #include "QFXLib/AudioDefault/AudioGlobal.h"
 #include "QFXLib/Common/Master.h"
+#include "QFXLib/Tutorial/Scripts/TutorialManager.h"
 
 ENGINE_COMPONENT(QFX::UIExtend::CustomButton, "CustomButton");
 
@@ -88,8 +89,10 @@ void CustomButton::HandlePointerUp(Engine::PointerEventData& /*e*/) {
 void CustomButton::HandleClick(Engine::PointerEventData& /*e*/) {
     if (OnClickBtn)
         OnClickBtn(this);
-    // stopTutorial: the tutorial pointer is not built yet; once it is, a click here stops it
-    // (TutorialManager::Instance()->Stop()) when stopTutorial is set.
+    // Any touch on a framework button means the child found what to do: the hint pointer goes away.
+    if (stopTutorial)
+        if (QFX::Tutorial::TutorialManager* tutorial = QFX::Tutorial::TutorialManager::Instance())
+            tutorial->Stop();
     if (playSound)
         QFX::Audio::AudioGlobal::PlayBtnSound();
     OnClick.Invoke();
