@@ -31,6 +31,23 @@ int ToMixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// With neither a sound card nor a sound server, probing the ALSA driver makes libasound print its
+// own complaints; such a machine goes straight to the silent driver (with our one warning line).
+bool NoSoundOutput() {
+    if (SDL_getenv("SDL_AUDIODRIVER") != nullptr)
+        return false; // the user or a test chose
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec) || SDL_getenv("PULSE_SERVER") != nullptr)
+        return false;
+    if (const char* runtime = SDL_getenv("XDG_RUNTIME_DIR")) {
+        const std::filesystem::path dir(runtime);
+        if (std::filesystem::exists(dir / "pulse" / "native", ec) ||
+            std::filesystem::exists(dir / "pipewire-0", ec))
+            return false;
+    }
+    return true;
+}
+
 bool OpenMixer(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("SDL audio: ") + SDL_GetError();
@@ -208,7 +225,10 @@ bool AudioDevice::Open() {
         return impl->mode == Mode::Sound;
     }
     std::string error;
-    if (OpenMixer(error)) {
+    const bool nothingToOpen = NoSoundOutput();
+    if (nothingToOpen)
+        error = "no sound card or sound server found";
+    if (!nothingToOpen && OpenMixer(error)) {
         impl->mode = Mode::Sound;
         const char* driver = SDL_GetCurrentAudioDriver();
         if (driver != nullptr && std::string_view(driver) == "dummy") {
