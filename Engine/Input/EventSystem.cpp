@@ -92,9 +92,9 @@ void UpdateHover(PointerState& s, GameObject* current) {
     s.hovered = chain;
 }
 
-void Press(PointerState& s, Vector2 screen) {
+void Press(PointerState& s, int pointerId, Vector2 screen) {
     s.data = PointerEventData{};
-    s.data.pointerId = s.data.pointerId;
+    s.data.pointerId = pointerId;
     s.data.position = screen;
     s.data.pressPosition = screen;
     s.data.worldPosition = WorldOf(screen);
@@ -245,8 +245,7 @@ void EventSystem::Process(Runtime& runtime) {
         if (e.kind == Kind::PointerDown) {
             if (s.pressed)
                 Release(s, s.data.position);
-            Press(s, e.screen);
-            s.data.pointerId = e.pointerId;
+            Press(s, e.pointerId, e.screen);
             if (touch == in.touches.end())
                 in.touches.push_back({e.pointerId, e.screen, {}, TouchPhase::Began});
             if (e.pointerId == 0) {

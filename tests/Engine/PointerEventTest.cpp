@@ -118,3 +118,23 @@ TEST_F(PointerTest, WorldCollidersTakePointersAndInputStateTracksThePrimaryPoint
 }
 
 } // namespace
+
+namespace {
+
+class FingerSpy : public UI::Graphic, public PointerDownHandler {
+public:
+    std::vector<int> ids;
+    void OnPointerDown(PointerEventData& e) override { ids.push_back(e.pointerId); }
+};
+
+TEST_F(PointerTest, EachFingerIsNamedInItsOwnPress) {
+    GameObject* o = GameObject::Create("Pad", canvas->GetTransform(), true);
+    o->GetRectTransform()->SetSizeDelta({400, 400});
+    auto* spy = o->AddComponent<FingerSpy>();
+    h.Press({0, 0}, 2);
+    h.Press({0.5f, 0}, 3);
+    EXPECT_EQ(spy->ids, (std::vector<int>{2, 3}));
+    EXPECT_EQ(Input::TouchCount(), 2);
+}
+
+} // namespace
