@@ -7,10 +7,7 @@
 #include "Engine/Render/Sprite.h"
 #include "Engine/UI/Image.h"
 #include "Platform/Network/NetworkReachability.h"
-#include "QFXLib/NET/AnalyticsLib/AnalyticsService.h"
-
-#include <fstream>
-#include <sstream>
+#include "Support/AnalyticsRecord.h"
 
 namespace {
 
@@ -44,15 +41,7 @@ struct BathroomFromMenuTest : BathroomTest {
         BathroomTest::TearDown();
         Platform::NetworkReachability::SetForcedState(std::nullopt);
     }
-    std::string AnalyticsEvents() {
-        // The client's writer thread appends; wait until what was logged so far is on disk.
-        if (auto client = QFX::Analytics::AnalyticsService::Client())
-            client->Flush();
-        std::ifstream in(h->DataDir() + "/analytics/events.jsonl");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string AnalyticsEvents() { return ReadAnalyticsRecord(h->DataDir()); }
 };
 
 } // namespace

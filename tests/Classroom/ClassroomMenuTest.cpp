@@ -8,10 +8,7 @@
 #include "Engine/Tween/Manager.h"
 #include "Game/Script/Item/PlayModeItem.h"
 #include "Platform/Network/NetworkReachability.h"
-#include "QFXLib/NET/AnalyticsLib/AnalyticsService.h"
-
-#include <fstream>
-#include <sstream>
+#include "Support/AnalyticsRecord.h"
 
 namespace {
 
@@ -56,15 +53,7 @@ struct ClassroomFromMenuTest : ClassroomTest {
         ClassroomTest::TearDown();
         Platform::NetworkReachability::SetForcedState(std::nullopt);
     }
-    std::string AnalyticsEvents() {
-        // The client's writer thread appends; wait until what was logged so far is on disk.
-        if (auto client = QFX::Analytics::AnalyticsService::Client())
-            client->Flush();
-        std::ifstream in(h->DataDir() + "/analytics/events.jsonl");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string AnalyticsEvents() { return ReadAnalyticsRecord(h->DataDir()); }
 };
 
 } // namespace
