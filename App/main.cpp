@@ -9,11 +9,14 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Runtime/Runtime.h"
 #include "Engine/Runtime/Time.h"
+#include "Engine/Storage/ContentLocator.h"
 #include "Engine/Storage/Paths.h"
 #include "Engine/Storage/SettingsStore.h"
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -30,8 +33,15 @@ int Run(const CommandLine& cl) {
     }
     if (!cl.dataDir.empty())
         Engine::Paths::SetPersistentDataPath(cl.dataDir);
-    if (!cl.contentDir.empty())
-        Engine::Paths::SetContentPath(cl.contentDir);
+    std::string contentError;
+    std::optional<std::string> content =
+        Engine::ContentLocator::Find(Engine::ContentLocator::ForThisProgram(cl.contentDir), contentError);
+    if (!content) {
+        std::fprintf(stderr, "borrik: %s\n", contentError.c_str());
+        return 2;
+    }
+    Engine::Paths::SetContentPath(*content);
+    Log::Info("Content folder: " + *content);
 
     Engine::ScriptRunner script;
     if (!cl.script.empty()) {
