@@ -1,7 +1,7 @@
 #pragma once
 // The mix-colours template under a canvas on the test harness, played by pointer input, with an
 // effect manager so the celebration's confetti timer runs as in the app. World layout of the
-// template: the three movable flasks stand at x -8.15, -6.11, -4.07 (y -1.76), the mixing spot is at
+// template: the three movable flasks stand at x -7.59, -5.56, -3.52 (y -1.76), the mixing spot is at
 // (-2.13, 1.39), the fixed flask stands at (5.74, -1.76).
 
 #include "Engine/Runtime/Runtime.h"
