@@ -179,3 +179,27 @@ TEST_F(MixColorTest, TheFairyShowsTheRightFlaskWhenTheChildHesitatesAndLeavesWhe
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MixColorTest, AFlaskHeldByASecondFingerWhenAnotherPoursGoesHome) {
+    Spawn();
+    ColorFlask* pourer = Right();
+    ColorFlask* held = Wrong();
+    const Engine::Vector2 home = At(held);
+    // A second finger lifts a flask straight up, clear of the others, and keeps it there.
+    h->Press(home, 1);
+    for (int i = 1; i <= 6; ++i)
+        h->Move(home + Engine::Vector2{0, 0.25f * static_cast<float>(i)}, 1);
+    ASSERT_GT(Engine::Vector2::Distance(At(held), home), 1.0f);
+    Pour(pourer); // the first finger pours the right partner
+    EXPECT_EQ(combines, 1);
+    h->Seconds(0.6f);
+    EXPECT_NEAR(Engine::Vector2::Distance(At(held), home), 0, 1e-3) << "not left where the finger is";
+    h->Release(1);
+    h->Step();
+    EXPECT_NEAR(Engine::Vector2::Distance(At(held), home), 0, 1e-3);
+    EXPECT_FALSE(held->isHolding);
+}
+
+} // namespace
