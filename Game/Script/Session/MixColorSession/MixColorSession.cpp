@@ -37,7 +37,10 @@ constexpr float AgainTutMin = 7, AgainTutMax = 12; // after a flask was let go
 constexpr float BlinkSeconds = 0.5f;
 constexpr float RightFillDelay = 2, RightFillSeconds = 2.5f;
 constexpr float WrongFillDelay = 1.5f, WrongFillSeconds = 2.75f;
-constexpr float ColorNameAfter = 1.2f; // the colour's name follows Borrik's cheer instead of covering it
+// Borrik's lines follow each other instead of covering one another: the task after his hello (up to
+// 3 s), the colour's name after his cheer and howl.
+constexpr float TaskLineAfter = 3;
+constexpr float ColorNameAfter = 1.6f;
 constexpr int CelebrateEvery = 3;
 constexpr float CelebrationDelay = 3;
 constexpr float FlashSeconds = 0.25f;
@@ -112,8 +115,14 @@ void MixColorSession::OnStart() {
     listening = true;
 
     InitColor();
-    if (SoundManager* sound = SoundManager::Instance())
-        sound->PlayMixColor();
+    Keep(Engine::Tween::DelayedCall(
+             TaskLineAfter,
+             [] {
+                 if (SoundManager* sound = SoundManager::Instance())
+                     sound->PlayMixColor();
+             },
+             true)
+             .SetTarget(this, Life()));
     resultStartScale = resultColor->GetTransform()->LocalScale();
     if (CharacterAnimation* borrik = character.Get())
         borrik->PlayMenuAnim();
