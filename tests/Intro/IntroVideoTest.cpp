@@ -118,4 +118,17 @@ TEST_F(IntroTest, AFilmThatCannotBeReadGoesOnToTheHomeScreenWithOneErrorLine) {
     EXPECT_EQ(h->Log().Count(Engine::LogLevel::Error, "Broken.mp4"), 1) << "the line names the file";
 }
 
+TEST_F(IntroTest, WithoutAVideoPlayerItWarnsStaysShownAndTheSkipButtonStillGoesOn) {
+    Manager()->videoPlayer = nullptr;
+    h->Step();
+    EXPECT_EQ(h->Log().Count(Engine::LogLevel::Warning, "Null video"), 1);
+    h->Seconds(10);
+    EXPECT_TRUE(Shown("IntroVideo/Backdrop"));
+    EXPECT_TRUE(Shown("IntroVideo/Video"));
+    EXPECT_FALSE(OnHomeScreen()) << "nothing ends the intro by itself";
+    h->TapObject("IntroVideo/SkipButton");
+    h->Step();
+    EXPECT_TRUE(OnHomeScreen());
+}
+
 } // namespace
