@@ -27,6 +27,8 @@ private:
     std::string path;
     void* chunk;
     double length;
+    // Samples the chunk points into without owning them (a video's decoded sound).
+    std::shared_ptr<const void> samples;
 };
 
 using AudioClipPtr = std::shared_ptr<AudioClip>;

@@ -327,6 +327,42 @@ AudioClipPtr AudioDevice::LoadClip(const std::string& path, std::string& error) 
     return clip;
 }
 
+AudioClipPtr AudioDevice::MakePcmClip(const std::string& name,
+                                      std::shared_ptr<const std::vector<std::int16_t>> pcm,
+                                      std::size_t firstFrame, std::string& error) {
+    if (impl->mode == Mode::Closed) {
+        Open();
+    }
+    const std::size_t channels = static_cast<std::size_t>(std::max(1, impl->mixerChannels));
+    const std::size_t total = pcm ? pcm->size() : 0;
+    const std::size_t first = std::min(total, firstFrame * channels);
+    const double length = impl->frequency > 0 ? static_cast<double>(total - first) /
+                                                    (static_cast<double>(impl->frequency) * channels)
+                                              : 0.0;
+    AudioClipPtr clip;
+    if (!impl->IsMixing()) {
+        clip.reset(new AudioClip(name, nullptr, length));
+        return clip;
+    }
+    if (impl->bytesPerSample != 2) {
+        error = "audio clip " + name + ": the mixer does not take 16-bit samples";
+        return nullptr;
+    }
+    auto* bytes = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(pcm->data() + first));
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(bytes, static_cast<Uint32>((total - first) * sizeof(std::int16_t)));
+    if (chunk == nullptr) {
+        error = "audio clip " + name + ": " + Mix_GetError();
+        return nullptr;
+    }
+    clip.reset(new AudioClip(name, chunk, length));
+    clip->samples = std::move(pcm);
+    return clip;
+}
+
+int AudioDevice::OutputChannels() const {
+    return impl->mixerChannels;
+}
+
 AudioClip::~AudioClip() {
     if (chunk != nullptr) {
         Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));

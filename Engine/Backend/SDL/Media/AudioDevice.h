@@ -10,8 +10,10 @@
 
 #include "Engine/Backend/SDL/Media/AudioClip.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Engine::Backend {
 
@@ -40,6 +42,13 @@ public:
     // missing or does not decode. Opens the device first if needed.
     AudioClipPtr LoadClip(const std::string& path, std::string& error);
     void ClearClipCache();
+    // A clip over interleaved 16-bit samples at the mixer's rate and channel count (Frequency(),
+    // OutputChannels()), from sample frame `firstFrame` on; it keeps `pcm` alive and is not cached.
+    // Null plus `error` when the mixer's format is not 16-bit. A closed or off device gives a silent
+    // clip of the right length, as LoadClip does.
+    AudioClipPtr MakePcmClip(const std::string& name, std::shared_ptr<const std::vector<std::int16_t>> pcm,
+                             std::size_t firstFrame, std::string& error);
+    int OutputChannels() const;
 
     // Once per frame on the main thread: hands finished channels back to their sources.
     void Update();

@@ -1,7 +1,7 @@
 #pragma once
 // Reads the video stream of a local file (MP4 with H.264, WebM with VP8 or VP9, or whatever else the
 // installed FFmpeg decodes) picture by picture into RGBA. Blocking; the player runs it on a worker
-// thread. Audio streams are ignored.
+// thread. The sound is read separately (VideoSoundTrack).
 
 #include "Engine/Backend/SDL/Media/VideoFrame.h"
 

@@ -4,7 +4,8 @@
 // calls Update(realDelta) every frame and shows the newest picture that is due by the player's clock.
 //
 // A file that cannot be opened, or that has no video stream, reports PrepareError() and never blocks:
-// the worker always ends, and Stop() or destruction joins it promptly. The clip's sound is not played.
+// the worker always ends, and Stop() or destruction joins it promptly. The clip's sound is played
+// beside it by VideoSound.
 
 #include "Engine/Backend/SDL/Media/VideoFrame.h"
 

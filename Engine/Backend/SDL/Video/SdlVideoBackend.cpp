@@ -1,7 +1,9 @@
 // The engine's video player on FFmpeg: each playback is a VideoPlayerCore, whose worker thread opens
-// and decodes the clip. Registered when the program starts.
+// and decodes the clip's picture, and a VideoSound that plays the clip's sound in step with it.
+// Registered when the program starts.
 
 #include "Engine/Backend/SDL/Media/VideoPlayerCore.h"
+#include "Engine/Backend/SDL/Media/VideoSound.h"
 #include "Engine/Video/VideoBackend.h"
 
 namespace Engine::Backend {
@@ -12,16 +14,24 @@ class FfmpegPlayback final : public VideoPlayback {
 public:
     void SetSource(const std::string& path) override {
         core.SetSource(path);
+        sound.SetSource(path);
         shownSerial = 0;
     }
-    void Prepare() override { core.PrepareAsync(); }
+    void Prepare() override {
+        core.PrepareAsync();
+        sound.Prepare();
+    }
     bool IsPreparing() const override { return core.IsPreparing(); }
     bool IsPrepared() const override { return core.IsPrepared(); }
     std::string PrepareError() const override { return core.PrepareError(); }
-    void Play() override { core.Play(); }
+    void Play() override {
+        core.Play();
+        sound.Prepare();
+    }
     void Pause() override { core.Pause(); }
     void Stop() override {
         core.Stop();
+        sound.Stop();
         shownSerial = 0;
     }
     bool IsPlaying() const override { return core.IsPlaying(); }
@@ -33,6 +43,7 @@ public:
 
     bool Update(double realDelta, Texture& target) override {
         const VideoFrame* frame = core.Update(realDelta);
+        sound.Sync(core.IsPlaying() && frame != nullptr, core.IsPaused(), core.Time(), realDelta);
         // The core's serials start again after a restart; any change means a new picture.
         if (frame == nullptr || frame->serial == shownSerial)
             return false;
@@ -47,6 +58,7 @@ public:
     bool ConsumeFinished() override { return core.ConsumeFinished(); }
 
 private:
+    VideoSound sound;
     VideoPlayerCore core;
     std::uint64_t shownSerial = 0;
 };
