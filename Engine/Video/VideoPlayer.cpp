@@ -81,6 +81,10 @@ bool VideoPlayer::IsPrepared() const {
     return playback && !failed && playback->IsPrepared();
 }
 
+bool VideoPlayer::PrepareFailed() const {
+    return failed || (playback && !playback->PrepareError().empty());
+}
+
 void VideoPlayer::Play() {
     if (!Bind())
         return;

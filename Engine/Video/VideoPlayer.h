@@ -52,6 +52,8 @@ public:
     // Starts opening the clip; IsPrepared() turns true once its size and length are known.
     void Prepare();
     bool IsPrepared() const;
+    // The clip could not be opened or prepared (reported as an error on the next update).
+    bool PrepareFailed() const;
     // Plays from the current time (preparing first when needed); after the end, from the start.
     void Play();
     void Pause();

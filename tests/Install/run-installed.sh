@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch DESTDIR and runs the installed program from an unrelated working
-# directory: it must find its content in the install alone and reach the home screen. A copy of the
+# directory: it must find its content in the install alone and reach the home screen (past the
+# intro film, which runs its whole length headless). A copy of the
 # program with no install tree around it must stop with one error naming every place it looked at.
 # The installed desktop entry and AppStream metadata are validated where the tools are present.
 # usage: run-installed.sh BUILD_DIR SCRATCH_DIR
@@ -19,7 +20,7 @@ for f in bin/borrik share/borrik/Content/Scenes/BuildList.json \
 done
 
 cd "$work/cwd"
-env -u BORRIK_CONTENT "$dest/bin/borrik" --headless --frames 240 --data-dir "$work/data" \
+env -u BORRIK_CONTENT "$dest/bin/borrik" --headless --frames 720 --data-dir "$work/data" \
     --dump-scene "$work/dump.json" --log "$work/run.log" > /dev/null
 grep -qF "Content folder: $dest/share/borrik/Content" "$work/run.log" ||
     { echo "the installed program did not read the installed content:"; grep -F "Content folder" "$work/run.log"; exit 1; }

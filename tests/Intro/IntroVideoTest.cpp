@@ -73,9 +73,9 @@ TEST_F(IntroTest, SkippedAtItsLastFrameItHandsOverOnceAndTheEndOfClipCallNeverCo
     h->Step();
     int* count = CountHandOvers();
     Engine::VideoPlayer* player = Player();
-    ASSERT_TRUE(AudioVideoTest::FramesUntil(*h, [&] { return player->IsPrepared(); }));
-    ASSERT_TRUE(AudioVideoTest::FramesUntil(*h, [&] { return player->targetTexture->serial > 0; }));
-    // The end-of-clip call is due 0.1 s after the clip's length from the first picture: skip on
+    h->Step();
+    ASSERT_TRUE(player->IsPrepared()) << "the frame after Play waits for the film";
+    // The end-of-clip call is due 0.1 s after the clip's length, counted from that frame: skip on
     // the frame before it.
     h->Seconds(static_cast<float>(player->Length()) + IntroVideoManager::EndWait - 2.0f / 60.0f);
     ASSERT_TRUE(Shown("IntroVideo/SkipButton")) << "the film has not ended yet";
