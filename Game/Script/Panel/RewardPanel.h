@@ -1,0 +1,43 @@
+#pragma once
+// The end-of-game coin reward: closing it pays the game's coins, watching a video pays twice as many.
+// The reward is paid once per showing, however often its buttons are tapped.
+
+#include "Engine/Content/RefCodec.h"
+#include "Engine/Core/Object.h"
+#include "Engine/Reflection/Codecs.h"
+#include "Engine/Reflection/Fields.h"
+#include "Engine/Tween/Handle.h"
+#include "QFXLib/HUDSystem/Button/ButtonBase.h"
+#include "QFXLib/HUDSystem/UIPanel/Panel.h"
+
+class RewardPanel : public Panel {
+public:
+    static constexpr float OpenTime = 1, CloseTime = 0.5f;
+
+    Engine::Ref<ButtonBase> closeButton, claimButton;
+
+    static void Describe(Engine::Fields<RewardPanel>& f) {
+        f.Base<Panel>();
+        f.Field("closeButton", &RewardPanel::closeButton);
+        f.Field("claimButton", &RewardPanel::claimButton);
+    }
+
+    // Coins of the game `idSession`: on close, or after a video.
+    static int CoinsOnClose(int idSession);
+    static int CoinsAfterVideo(int idSession);
+
+    void OnCloseClick();
+    void OnClaimClick();
+
+    std::string_view TypeName() const override { return "RewardPanel"; }
+
+protected:
+    void OnStart() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+private:
+    int Session() const;
+    Engine::Tween::Handle tween;
+    bool paid = false; // this showing's reward is paid or on its way
+};
