@@ -111,6 +111,27 @@ TEST_F(CoinsTest, ACoinTouchedFliesAtOnceAndASecondTouchDoesNothing) {
     EXPECT_EQ(reported.size(), 1u) << "the cancelled automatic flight does not run later";
 }
 
+TEST_F(CoinsTest, TheCounterCountsUpAsTheCoinsLand) {
+    Record().coin = 2;
+    h->Step();
+    EXPECT_EQ(CounterText(), "2");
+    CoinReward::Grant(3);
+    EXPECT_EQ(Record().coin, 5) << "the balance counts at once";
+    h->Step();
+    EXPECT_EQ(CounterText(), "2") << "the counter waits for the coins";
+    h->Tap(Coins()[0]->GetTransform()->Position().XY());
+    h->Seconds(0.4f);
+    EXPECT_EQ(CounterText(), "3");
+    h->Seconds(4);
+    EXPECT_EQ(CounterText(), "5");
+    // More coins than the pool holds: those it cannot show count at once.
+    CoinReward::Grant(6);
+    h->Step();
+    EXPECT_EQ(CounterText(), "7");
+    h->Seconds(4.5f);
+    EXPECT_EQ(CounterText(), "11");
+}
+
 TEST_F(CoinsTest, ACoinFollowsTheCounterWhenItMovesMidFlight) {
     Engine::Transform* counter = h->Find(Shop + "CoinCounter/Icon")->GetTransform();
     Dropper()->AnimDropCoinsReward(1);
@@ -250,6 +271,9 @@ TEST_F(CoinsTest, RewardPanelDestroyedMidShrinkKeepsTheCoinsItPaid) {
     Engine::GameObject::Destroy(panel);
     h->Seconds(1);
     EXPECT_EQ(Record().coin, 5);
+    EXPECT_EQ(ActiveCoins(), 4) << "the coins it paid still drop";
+    h->Seconds(4);
+    EXPECT_EQ(CounterText(), "5");
 }
 
 template <class T> void CloseMidGrow(CoinsTest& t, const std::string& name) {

@@ -14,12 +14,9 @@
 ENGINE_COMPONENT(CoinCounter, "CoinCounter");
 
 namespace {
+// The balance less the coins still on their way to the counter.
 int Balance() {
-    return LocalDataManager::Instance()->userData.coin;
-}
-bool CoinsOnTheirWay() {
-    const CoinReward* dropper = CoinReward::Instance();
-    return dropper && dropper->AnyInUse();
+    return std::max(0, LocalDataManager::Instance()->userData.coin - CoinReward::Unshown());
 }
 } // namespace
 
@@ -40,8 +37,8 @@ void CoinCounter::OnDisable() {
     listening = false;
 }
 
-void CoinCounter::OnStarChange(const EventKey::OnStarChange& data) {
-    Show(std::min(shown + 1, data.numberChange));
+void CoinCounter::OnStarChange(const EventKey::OnStarChange&) {
+    Show(Balance());
     if (Engine::Transform* t = icon.Get()) {
         punch.Kill();
         t->SetLocalScale({1, 1, 1});
@@ -51,8 +48,7 @@ void CoinCounter::OnStarChange(const EventKey::OnStarChange& data) {
 }
 
 void CoinCounter::OnLateUpdate() {
-    const int balance = Balance();
-    if (shown != balance && (!CoinsOnTheirWay() || shown > balance))
+    if (const int balance = Balance(); shown != balance)
         Show(balance);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
-// The coin counter: the coin the coins fly to and the number beside it. The number catches up with
-// the balance one coin at a time as the coins arrive, and shows the balance itself whenever no coin
-// is on its way (after a purchase, at start).
+// The coin counter: the coin the coins fly to and the number beside it. The number is the balance
+// less the coins still on their way, so it counts up as each coin lands and swells the coin.
 
 #include "Engine/Content/RefCodec.h"
 #include "Engine/Core/Object.h"

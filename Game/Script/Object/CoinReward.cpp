@@ -8,6 +8,7 @@
 #include "Engine/Scene/GameObject.h"
 #include "Game/Script/Object/ItemCoin.h"
 
+#include <algorithm>
 #include <climits>
 #include <random>
 
@@ -29,8 +30,10 @@ CoinReward* CoinReward::Instance() {
 void CoinReward::OnCreate() {
     (void)resetRegistered;
     Engine::Log::Info("Init");
-    if (!instance)
+    if (!instance) {
         instance = this;
+        unshown = 0;
+    }
 }
 
 void CoinReward::OnDestroy() {
@@ -86,11 +89,20 @@ void CoinReward::Credit(int coins) {
         return;
     int& balance = LocalDataManager::Instance()->userData.coin;
     balance = balance > INT_MAX - coins ? INT_MAX : balance + coins;
+    unshown = unshown > INT_MAX - coins ? INT_MAX : unshown + coins;
+}
+
+void CoinReward::CoinLanded() {
+    unshown = std::max(0, unshown - 1);
 }
 
 void CoinReward::Drop(int coins) {
-    if (CoinReward* dropper = Instance())
-        dropper->AnimDropCoinsReward(coins);
+    if (coins <= 0)
+        return;
+    CoinReward* dropper = Instance();
+    const int dropped = dropper ? dropper->AnimDropCoinsReward(coins) : 0;
+    // Coins the pool cannot show are counted at once.
+    unshown = std::max(0, unshown - (coins - dropped));
 }
 
 void CoinReward::Grant(int coins) {

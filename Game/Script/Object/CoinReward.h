@@ -40,10 +40,16 @@ public:
     // The two halves of Grant: the balance, then the coins on the screen's dropper.
     static void Credit(int coins);
     static void Drop(int coins);
+    // Coins credited whose coin has not reached the counter yet; the counter shows the balance
+    // without them, so it counts up as they land.
+    static int Unshown() { return unshown; }
+    // A coin reached the counter, or went away before it could.
+    static void CoinLanded();
 
     std::string_view TypeName() const override { return "CoinReward"; }
 
 protected:
+    static inline int unshown = 0;
     void OnCreate() override;
     void OnEnable() override;
     void OnDestroy() override;

@@ -6,6 +6,7 @@
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Tween/Shortcuts.h"
 #include "Engine/Tween/Tween.h"
+#include "Game/Script/Object/CoinReward.h"
 #include "Game/Script/Object/CoinSound.h"
 #include "QFXLib/EventDispatcher/EventDispatcher.h"
 #include "QFXLib/Interface/EventKey.h"
@@ -15,12 +16,18 @@
 ENGINE_COMPONENT(ItemCoin, "ItemCoin");
 
 namespace {
+// One half flash: the flight and the shrink end on their end values (on the counter, at nothing);
+// the easing's default count would turn them back part of the way.
+constexpr float ArriveFlashes = 1;
+
 float Uniform(float lo, float hi) {
     return std::uniform_real_distribution<float>(lo, hi)(Engine::Runtime::Current().Random());
 }
 } // namespace
 
 void ItemCoin::OnDestroy() {
+    if (IsAssignTween && !landed)
+        CoinReward::CoinLanded();
     tweenDelay_.Kill();
     tweenIdle_.Kill();
     tweenFlight.Kill();
@@ -31,6 +38,7 @@ void ItemCoin::AssignTween(Engine::Transform* posMove_, float DelayTime) {
     startPosY = GetTransform()->Position().y;
     IsAssignTween = true;
     isMoveToPos = false;
+    landed = false;
     posMove = posMove_;
     if (posMove_)
         lastTarget = posMove_->Position();
@@ -86,7 +94,7 @@ void ItemCoin::MoveToPos() {
                                            at.y += JumpPower * 4 * k * (1 - k);
                                            self->GetTransform()->SetPosition(at);
                                        })
-                      .SetEase(Engine::Tween::Ease::Flash)
+                      .SetEase(Engine::Tween::Ease::Flash, ArriveFlashes)
                       .OnComplete([self] {
                           if (self)
                               self->Arrive();
@@ -95,13 +103,15 @@ void ItemCoin::MoveToPos() {
 }
 
 void ItemCoin::Arrive() {
+    landed = true;
+    CoinReward::CoinLanded();
     QFX::EventDispatcher::Instance().Dispatch(
         EventKey::OnStarChange{.numberChange = LocalDataManager::Instance()->userData.coin});
     PlayCoinSound();
     Engine::Ref<ItemCoin> self = this;
     tweenScale.Kill();
     tweenScale = Engine::Tween::Scale(GetTransform(), 0.0f, ShrinkTime)
-                     .SetEase(Engine::Tween::Ease::Flash)
+                     .SetEase(Engine::Tween::Ease::Flash, ArriveFlashes)
                      .OnComplete([self] {
                          if (!self)
                              return;

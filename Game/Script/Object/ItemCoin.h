@@ -41,5 +41,6 @@ protected:
 private:
     void Arrive();
     Engine::Tween::Handle tweenFlight, tweenScale;
+    bool landed = false;
     Engine::Vector3 lastTarget; // where the counter was last seen, should it go away mid-flight
 };

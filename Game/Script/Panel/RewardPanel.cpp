@@ -37,7 +37,19 @@ void RewardPanel::OnStart() {
                            "': closeButton or claimButton is not set");
 }
 
+void RewardPanel::DropPending() {
+    const int coins = pendingDrop;
+    pendingDrop = 0;
+    CoinReward::Drop(coins);
+}
+
+void RewardPanel::OnDisable() {
+    // Hidden or gone before the shrink ended: the coins paid still come.
+    DropPending();
+}
+
 void RewardPanel::OnDestroy() {
+    DropPending();
     tween.Kill();
     if (closeButton)
         closeButton->onClick -= Engine::MakeCallback(this, &RewardPanel::OnCloseClick);
@@ -63,10 +75,12 @@ void RewardPanel::OnCloseClick() {
     CoinReward::Credit(coins);
     tween.Kill();
     Engine::Ref<RewardPanel> self = this;
-    tween = Engine::Tween::Scale(GetTransform(), 0.0f, CloseTime).SetUpdate(true).OnComplete([self, coins] {
-        CoinReward::Drop(coins);
-        if (self)
-            self->Hide({});
+    pendingDrop = coins;
+    tween = Engine::Tween::Scale(GetTransform(), 0.0f, CloseTime).SetUpdate(true).OnComplete([self] {
+        if (!self)
+            return;
+        self->DropPending();
+        self->Hide({});
     });
 }
 

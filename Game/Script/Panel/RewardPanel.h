@@ -34,9 +34,12 @@ public:
 protected:
     void OnStart() override;
     void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
+    void DropPending();
+    int pendingDrop = 0; // coins paid at the close tap, dropped when the panel has shrunk
     int Session() const;
     Engine::Tween::Handle tween;
     bool paid = false; // this showing's reward is paid or on its way

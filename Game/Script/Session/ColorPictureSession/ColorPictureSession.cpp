@@ -116,10 +116,13 @@ void ColorPictureSession::Flash(float time, float delay, std::function<void()> c
         if (self && callback)
             callback();
     };
-    if (FlashScreen* flash = FlashScreen::Instance())
+    if (FlashScreen* flash = FlashScreen::Instance()) {
         flash->Flash(time, delay, guarded);
-    else
-        guarded();
+        return;
+    }
+    // Without a flash the change still waits for the current event to reach every listener (a
+    // picture's parts blank themselves when a picture is chosen, before it gets its colours).
+    Engine::Tween::DelayedCall(0, guarded).SetTarget(this, Life());
 }
 
 void ColorPictureSession::OnStart() {
