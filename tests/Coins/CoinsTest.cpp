@@ -21,6 +21,9 @@
 #include "Game/Script/Panel/NoCoinPanel.h"
 #include "Game/Script/Panel/NoHeartPanel.h"
 #include "Game/Script/Panel/RewardPanel.h"
+#include "Game/Script/Panel/RewardedVideo.h"
+#include "Game/Script/Panel/VideoOfferPanel.h"
+#include "Game/Scripts/Item/LockButton.h"
 #include "QFXLib/EventDispatcher/EventDispatcher.h"
 #include "QFXLib/HUDSystem/Manager/HUDSystem.h"
 #include "QFXLib/Interface/EventKey.h"
@@ -304,6 +307,54 @@ TEST_F(CoinsTest, AVideoOfferWithNoVideoHandsOverToTheNoticeAndPaysNothing) {
     EXPECT_FALSE(Panel("NoHeartPanel")->ActiveSelf());
     EXPECT_TRUE(Panel("NoAdsPanel")->ActiveSelf());
     EXPECT_EQ(Record().coin, 0);
+}
+
+// The ads front may report an earned reward twice, or after the child has closed the panel.
+TEST_F(CoinsTest, AVideoRewardReportedTwicePaysOnceAndClosesTheOffer) {
+    ::Panel* offer = HUDSystem::Instance()->Show<NoHeartPanel>({}, HUDSystem::ShowType::KeepCurrent);
+    h->Seconds(0.6f);
+    auto earned = RewardedVideo::OncePerVideo(VideoOfferPanel::VideoReward(
+        static_cast<VideoOfferPanel*>(offer), NoHeartPanel::VideoCoins, "Heart"));
+    earned();
+    earned();
+    EXPECT_EQ(Record().coin, NoHeartPanel::VideoCoins);
+    EXPECT_FALSE(offer->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(ActiveCoins(), 4);
+}
+
+TEST_F(CoinsTest, AVideoRewardThatComesAfterThePanelIsGoneStillPays) {
+    ::Panel* offer = HUDSystem::Instance()->Show<NoCoinPanel>({}, HUDSystem::ShowType::KeepCurrent);
+    auto earned = RewardedVideo::OncePerVideo(
+        VideoOfferPanel::VideoReward(static_cast<VideoOfferPanel*>(offer), NoCoinPanel::VideoCoins, "Heart"));
+    GameManager::Instance()->idSession = 0;
+    ::Panel* reward = HUDSystem::Instance()->Show<RewardPanel>({}, HUDSystem::ShowType::KeepCurrent);
+    auto doubled =
+        RewardedVideo::OncePerVideo(RewardPanel::VideoReward(static_cast<RewardPanel*>(reward), 0));
+    Engine::GameObject::Destroy(offer->GetGameObject());
+    Engine::GameObject::Destroy(reward->GetGameObject());
+    h->Step();
+    earned();
+    doubled();
+    doubled();
+    EXPECT_EQ(Record().coin, NoCoinPanel::VideoCoins + RewardPanel::CoinsAfterVideo(0));
+    h->Seconds(5);
+    EXPECT_EQ(CounterText(), std::to_string(Record().coin));
+}
+
+TEST_F(CoinsTest, AnEarnedUnlockOpensTheItemOnceAndAnUnknownItemIsRefused) {
+    int skins = 0;
+    QFX::EventDispatcher::Instance().RegisterListener<EventKey::OnChangeSkin>(
+        [&skins](const EventKey::OnChangeSkin& e) { skins += e.id == LockedItem ? 1 : 100; });
+    auto earned = RewardedVideo::OncePerVideo(LockButton::VideoReward(LockedItem, ItemType::Object));
+    earned();
+    earned();
+    EXPECT_EQ(Record().dataClothes[LockedItem], 0);
+    EXPECT_EQ(unlocked, std::vector<int>{LockedItem});
+    EXPECT_EQ(skins, 1);
+    LockButton::VideoReward(99, ItemType::Object)();
+    EXPECT_EQ(unlocked.size(), 1u);
+    EXPECT_EQ(skins, 1);
+    EXPECT_EQ(h->Log().Count(Engine::LogLevel::Error, "item 99 is not in the player record"), 1);
 }
 
 TEST_F(CoinsTest, ASecondTapOnTheGiftWithinTwoSecondsIsIgnored) {

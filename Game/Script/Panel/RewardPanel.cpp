@@ -95,13 +95,16 @@ void RewardPanel::OnClaimClick() {
         CoinReward::Grant(CoinsOnClose(session));
         return;
     }
-    Engine::Ref<RewardPanel> self = this;
-    RewardedVideo::Show([self, session] {
+    RewardedVideo::Show(VideoReward(this, session));
+}
+
+std::function<void()> RewardPanel::VideoReward(Engine::Ref<RewardPanel> panel, int idSession) {
+    return [panel, idSession] {
         GameAnalytics::GetAdsRewardAnalytic("Double_coin");
-        CoinReward::Grant(CoinsAfterVideo(session));
-        if (self) {
-            self->paid = true;
-            self->Hide({});
+        CoinReward::Grant(CoinsAfterVideo(idSession));
+        if (panel) {
+            panel->paid = true;
+            panel->Hide({});
         }
-    });
+    };
 }

@@ -10,6 +10,8 @@
 #include "QFXLib/HUDSystem/Button/ButtonBase.h"
 #include "QFXLib/HUDSystem/UIPanel/Panel.h"
 
+#include <functional>
+
 class RewardPanel : public Panel {
 public:
     static constexpr float OpenTime = 1, CloseTime = 0.5f;
@@ -28,6 +30,9 @@ public:
 
     void OnCloseClick();
     void OnClaimClick();
+    // What an earned video pays: twice the coins (even when the panel has gone since), then the panel
+    // closes if it is still there.
+    static std::function<void()> VideoReward(Engine::Ref<RewardPanel> panel, int idSession);
 
     std::string_view TypeName() const override { return "RewardPanel"; }
 

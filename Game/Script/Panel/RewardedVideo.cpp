@@ -15,14 +15,18 @@ void Show(std::function<void()> onReward) {
     QFX::Ads::AdsManager* ads = QFX::Ads::AdsManager::Instance();
     if (!ads)
         return;
+    ads->ShowRewardVideo(OncePerVideo(std::move(onReward)));
+}
+
+std::function<void()> OncePerVideo(std::function<void()> onReward) {
     auto paid = std::make_shared<bool>(false);
-    ads->ShowRewardVideo([paid, onReward = std::move(onReward)] {
+    return [paid, onReward = std::move(onReward)] {
         if (*paid)
             return;
         *paid = true;
         if (onReward)
             onReward();
-    });
+    };
 }
 
 } // namespace RewardedVideo

@@ -10,5 +10,7 @@ namespace RewardedVideo {
 bool Available();
 // Shows one; `onReward` runs once when it is earned. A video closed without reward calls nothing.
 void Show(std::function<void()> onReward);
+// `onReward` wrapped so that it runs on the first call only: what Show hands to the ads front.
+std::function<void()> OncePerVideo(std::function<void()> onReward);
 
 } // namespace RewardedVideo

@@ -54,14 +54,15 @@ void VideoOfferPanel::OnClaimClick() {
         Hide({});
         return;
     }
-    Engine::Ref<VideoOfferPanel> self = this;
-    const int coins = RewardCoins();
-    const std::string tag = Tag();
-    RewardedVideo::Show([self, coins, tag] {
-        // Earned is earned: the coins are paid even when the panel has gone in the meantime.
+    RewardedVideo::Show(VideoReward(this, RewardCoins(), Tag()));
+}
+
+std::function<void()> VideoOfferPanel::VideoReward(Engine::Ref<VideoOfferPanel> panel, int coins,
+                                                   std::string tag) {
+    return [panel, coins, tag = std::move(tag)] {
         CoinReward::Grant(coins);
         GameAnalytics::GetAdsRewardAnalytic(tag);
-        if (self)
-            self->Hide({});
-    });
+        if (panel)
+            panel->Hide({});
+    };
 }

@@ -11,6 +11,7 @@
 #include "QFXLib/HUDSystem/Button/ButtonBase.h"
 #include "QFXLib/HUDSystem/UIPanel/Panel.h"
 
+#include <functional>
 #include <string>
 
 class VideoOfferPanel : public Panel {
@@ -27,6 +28,9 @@ public:
 
     void OnCloseClick();
     void OnClaimClick();
+    // What an earned video pays: the coins and the report, even when the panel has gone since, then
+    // the panel closes if it is still there.
+    static std::function<void()> VideoReward(Engine::Ref<VideoOfferPanel> panel, int coins, std::string tag);
 
 protected:
     // Coins paid for a watched video.

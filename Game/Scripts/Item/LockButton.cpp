@@ -36,12 +36,15 @@ void LockButton::OnClick() {
         HUDSystem::Instance()->Show<NoAdsPanel>({}, HUDSystem::ShowType::KeepCurrent);
         return;
     }
-    const int item = id;
+    RewardedVideo::Show(VideoReward(id, itemType));
+}
+
+std::function<void()> LockButton::VideoReward(int id, ItemType itemType) {
     const std::string tag = "Unlock_" + std::string(itemType == ItemType::Trash ? "Trash" : "Object");
-    RewardedVideo::Show([item, tag] {
+    return [id, tag] {
         GameAnalytics::GetAdsRewardAnalytic(tag);
-        if (ItemUnlock::Unlock(item))
+        if (ItemUnlock::Unlock(id))
             QFX::EventDispatcher::Instance().Dispatch(
-                EventKey::OnChangeSkin{.id = item, .transform = {}, .targetTrans = {}});
-    });
+                EventKey::OnChangeSkin{.id = id, .transform = {}, .targetTrans = {}});
+    };
 }

@@ -10,6 +10,8 @@
 #include "QFXLib/HUDSystem/Button/ButtonBase.h"
 #include "QFXLib/Interface/ItemType.h"
 
+#include <functional>
+
 class LockButton : public Engine::Component {
 public:
     Engine::Ref<ButtonBase> button;
@@ -24,6 +26,8 @@ public:
 
     void SetId(int id_) { id = id_; }
     void OnClick();
+    // What an earned video does: opens item `id` and dresses Borrik in it.
+    static std::function<void()> VideoReward(int id, ItemType itemType);
 
     std::string_view TypeName() const override { return "LockButton"; }
 
