@@ -23,6 +23,7 @@
 #include "Game/Script/Panel/RewardPanel.h"
 #include "Game/Script/Panel/RewardedVideo.h"
 #include "Game/Script/Panel/VideoOfferPanel.h"
+#include "Game/Scripts/Item/HeartButton.h"
 #include "Game/Scripts/Item/LockButton.h"
 #include "QFXLib/EventDispatcher/EventDispatcher.h"
 #include "QFXLib/HUDSystem/Manager/HUDSystem.h"
@@ -205,6 +206,33 @@ INSTANTIATE_TEST_SUITE_P(Balance, BuyTest,
                          [](const testing::TestParamInfo<BuyCase>& info) {
                              return std::string(info.param.name);
                          });
+
+TEST_F(CoinsTest, APriceThatIsNotACountOfCoinsBuysNothing) {
+    Record().coin = 50;
+    h->Find(Shop + "HeartItem")->GetComponent<HeartButton>()->cost = -5;
+    h->TapObject(Shop + "HeartItem");
+    h->Step();
+    h->TapObject("HUDSystem/BuyClothPanel/Window/BuyButton");
+    h->Step();
+    EXPECT_EQ(Record().coin, 50);
+    EXPECT_EQ(Record().dataClothes[HeartItem], 1);
+    EXPECT_EQ(h->Log().Count(Engine::LogLevel::Error, "the price '-5' is not a count of coins"), 1);
+}
+
+TEST_F(CoinsTest, TheBalanceAndTheOpenedItemsAreSavedWithThePlayerRecord) {
+    Record().coin = HeartCost + 2;
+    h->TapObject(Shop + "HeartItem");
+    h->Step();
+    h->TapObject("HUDSystem/BuyClothPanel/Window/BuyButton");
+    h->Step();
+    ASSERT_TRUE(LocalDataManager::Instance()->SaveLocalData());
+    Record().coin = 0;
+    Record().dataClothes.assign(Record().dataClothes.size(), 1);
+    ASSERT_TRUE(LocalDataManager::Instance()->LoadLocalData());
+    EXPECT_EQ(Record().coin, 2);
+    EXPECT_EQ(Record().dataClothes.at(HeartItem), 0);
+    EXPECT_EQ(Record().dataClothes.at(LockedItem), 1);
+}
 
 TEST_F(CoinsTest, ALockWithNoVideoShowsTheNoticeWhichClosesItselfAndKeepsTheLock) {
     Engine::Time::SetTimeScale(0);

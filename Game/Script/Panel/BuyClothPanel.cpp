@@ -8,6 +8,7 @@
 #include "Engine/UI/Text.h"
 #include "Game/Script/Item/ItemUnlock.h"
 #include "Game/Script/Manager/GameManager.h"
+#include "Game/Script/Manager/SoundManager.h"
 #include "Game/Script/Panel/NoCoinPanel.h"
 #include "QFXLib/HUDSystem/Button/ButtonBase.h"
 #include "QFXLib/HUDSystem/Manager/HUDSystem.h"
@@ -63,11 +64,15 @@ void BuyClothPanel::OnBuyClick() {
                            (costText ? costText->text : std::string()) +
                            "' is not a count of coins; nothing bought");
     } else if (balance < *price) {
+        if (SoundManager* sound = SoundManager::Instance())
+            sound->PlaySfxWrong();
         HUDSystem::Instance()->Show<NoCoinPanel>({}, HUDSystem::ShowType::KeepCurrent);
     } else if (ItemUnlock::Known(id)) {
         // Spend and unlock together, so the record never holds one without the other.
         balance -= *price;
         ItemUnlock::Unlock(id);
+        if (SoundManager* sound = SoundManager::Instance())
+            sound->PlaySfxCorrect();
     } else {
         ItemUnlock::Unlock(id); // reports the unknown item; nothing is spent
     }

@@ -7,6 +7,7 @@
 #include "Engine/Tween/Shortcuts.h"
 #include "Game/Script/Manager/GameAnalytics.h"
 #include "Game/Script/Manager/GameManager.h"
+#include "Game/Script/Manager/SoundManager.h"
 #include "Game/Script/Object/CoinReward.h"
 #include "Game/Script/Panel/NoAdsPanel.h"
 #include "Game/Script/Panel/RewardedVideo.h"
@@ -64,6 +65,8 @@ void RewardPanel::OnEnable() {
     tween.Kill();
     t->SetLocalScale({0, 0, 1});
     tween = Engine::Tween::Scale(t, 1.0f, OpenTime);
+    if (SoundManager* sound = SoundManager::Instance())
+        sound->PlaySfxCorrect();
 }
 
 void RewardPanel::OnCloseClick() {
