@@ -98,6 +98,21 @@ TEST_F(CoinsTest, TwoDropsShareThePoolAndOnlyFreeCoinsDrop) {
     EXPECT_FALSE(Dropper()->AnyInUse());
 }
 
+TEST_F(CoinsTest, ADropperShownAgainPutsItsCoinsAwayAndACoinInFlightStillFreesItself) {
+    Dropper()->AnimDropCoinsReward(2);
+    h->Step();
+    h->Tap(Coins()[0]->GetTransform()->Position().XY());
+    h->Step();
+    Engine::GameObject* dropper = Dropper()->GetGameObject();
+    dropper->SetActive(false);
+    dropper->SetActive(true);
+    EXPECT_EQ(ActiveCoins(), 0);
+    EXPECT_EQ(Coins()[1]->GetTransform()->LocalPosition().x, 0);
+    h->Seconds(4);
+    EXPECT_FALSE(Dropper()->AnyInUse()) << "both coins ended their lives";
+    EXPECT_EQ(Dropper()->AnimDropCoinsReward(4), 4);
+}
+
 TEST_F(CoinsTest, ACoinTouchedFliesAtOnceAndASecondTouchDoesNothing) {
     Record().coin = 7;
     ASSERT_EQ(Dropper()->AnimDropCoinsReward(1), 1);
@@ -412,6 +427,12 @@ TEST_F(CoinsTest, TheShelfFillsItsSixSlotsInOrderThenASeventhReplacesOne) {
     ASSERT_GE(seventh, 0);
     ASSERT_LT(seventh, 6);
     EXPECT_EQ(panel->rewardImage[static_cast<std::size_t>(seventh)]->sprite->name, "Sprites/UI/Heart");
+    // Opened and closed again in the middle of growing: it folds away.
+    shelf->SetActive(true);
+    h->Seconds(0.2f);
+    h->TapObject("Canvas/CollectionPanel/Window/CloseButton");
+    h->Seconds(0.6f);
+    EXPECT_FALSE(shelf->ActiveSelf());
     QFX::EventDispatcher::Instance().Dispatch<EventKey::OnReturnIngame>();
     h->Step();
     EXPECT_EQ(h->Find("Canvas/CollectionPanel"), nullptr);

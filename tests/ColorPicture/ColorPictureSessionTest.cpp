@@ -239,6 +239,24 @@ TEST_F(ColorPictureTest, ASavedRecordThatNoLongerFitsIsRepairedWithOneWarningAnd
     EXPECT_TRUE(Same(Shown(0, RoofPart), Palette(0)));
 }
 
+TEST_F(ColorPictureTest, TheSpotlightGuidesTheFirstPictureOnlyAndFoldsAway) {
+    Build();
+    Open("House");
+    Engine::GameObject* tut = h->Find(Root + "PlayMode/Tutorial");
+    Engine::GameObject* hand = h->Find(Root + "PlayMode/Tutorial/Hand");
+    EXPECT_TRUE(tut->ActiveInHierarchy());
+    h->Seconds(1.2f);
+    EXPECT_TRUE(hand->ActiveSelf()) << "the hand taps at the first swatch";
+    const Engine::Vector3 swatch = Session()->Swatches().front()->GetTransform()->Position();
+    EXPECT_NEAR(h->Find(Root + "PlayMode/Tutorial/Mask")->GetTransform()->Position().x, swatch.x, 1e-3);
+    h->Seconds(6);
+    EXPECT_FALSE(tut->ActiveSelf());
+    Confirm();
+    h->TapObject(Root + "CompleteUI/NextButton");
+    h->Step(2);
+    EXPECT_FALSE(tut->ActiveSelf()) << "once per book";
+}
+
 TEST_F(ColorPictureTest, ClosingTheBookLeavesNoListenerBehind) {
     auto& o = QFX::EventDispatcher::Instance().ParamsEventObserver();
     const std::size_t color = o.ListenerCount<EventKey::OnChangeColor>();
