@@ -10,6 +10,7 @@
 #include "Game/Script/Manager/GameManager.h"
 #include "Game/Script/Manager/SoundManager.h"
 #include "Game/Script/Panel/NoCoinPanel.h"
+#include "Game/Script/Panel/PanelVoice.h"
 #include "QFXLib/HUDSystem/Button/ButtonBase.h"
 #include "QFXLib/HUDSystem/Manager/HUDSystem.h"
 
@@ -49,6 +50,7 @@ void BuyClothPanel::OnDestroy() {
 }
 
 void BuyClothPanel::OnEnable() {
+    PlayPanelVoice(voice);
     GetTransform()->SetAsLastSibling();
     const GameManager* game = GameManager::Instance();
     if (Engine::UI::Text* text = costText.Get())

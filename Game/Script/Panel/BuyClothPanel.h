@@ -3,6 +3,7 @@
 // opens the item in one step; with too few coins it offers the no-coin panel instead and nothing is
 // spent.
 
+#include "Engine/Content/Assets.h"
 #include "Engine/Content/RefCodec.h"
 #include "Engine/Core/Object.h"
 #include "Engine/Reflection/Codecs.h"
@@ -11,14 +12,19 @@
 #include "QFXLib/HUDSystem/Button/ButtonBase.h"
 #include "QFXLib/HUDSystem/UIPanel/Panel.h"
 
+#include <memory>
+
 class BuyClothPanel : public Panel {
 public:
     Engine::Ref<ButtonBase> buyButton, cancelButton;
     Engine::Ref<Engine::UI::Text> costText;
     int id = 0;
 
+    std::shared_ptr<Engine::AudioClip> voice; // spoken as it opens
+
     static void Describe(Engine::Fields<BuyClothPanel>& f) {
         f.Base<Panel>();
+        f.Field("voice", &BuyClothPanel::voice);
         f.Field("buyButton", &BuyClothPanel::buyButton);
         f.Field("cancelButton", &BuyClothPanel::cancelButton);
         f.Field("costText", &BuyClothPanel::costText);

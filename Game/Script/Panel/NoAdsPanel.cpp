@@ -5,6 +5,7 @@
 #include "Engine/Scene/Transform.h"
 #include "Engine/Tween/Shortcuts.h"
 #include "Game/Script/Manager/SoundManager.h"
+#include "Game/Script/Panel/PanelVoice.h"
 #include "QFXLib/HUDSystem/Button/ButtonBase.h"
 
 ENGINE_COMPONENT(NoAdsPanel, "NoAdsPanel");
@@ -22,6 +23,7 @@ void NoAdsPanel::OnDestroy() {
 }
 
 void NoAdsPanel::OnEnable() {
+    PlayPanelVoice(voice);
     Engine::Transform* t = GetTransform();
     t->SetAsLastSibling();
     grow.Kill();

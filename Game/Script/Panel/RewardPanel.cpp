@@ -10,6 +10,7 @@
 #include "Game/Script/Manager/SoundManager.h"
 #include "Game/Script/Object/CoinReward.h"
 #include "Game/Script/Panel/NoAdsPanel.h"
+#include "Game/Script/Panel/PanelVoice.h"
 #include "Game/Script/Panel/RewardedVideo.h"
 #include "QFXLib/HUDSystem/Button/ButtonBase.h"
 #include "QFXLib/HUDSystem/Manager/HUDSystem.h"
@@ -59,6 +60,7 @@ void RewardPanel::OnDestroy() {
 }
 
 void RewardPanel::OnEnable() {
+    PlayPanelVoice(voice);
     paid = false;
     Engine::Transform* t = GetTransform();
     t->SetAsLastSibling();

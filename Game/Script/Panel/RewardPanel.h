@@ -2,6 +2,7 @@
 // The end-of-game coin reward: closing it pays the game's coins, watching a video pays twice as many.
 // The reward is paid once per showing, however often its buttons are tapped.
 
+#include "Engine/Content/Assets.h"
 #include "Engine/Content/RefCodec.h"
 #include "Engine/Core/Object.h"
 #include "Engine/Reflection/Codecs.h"
@@ -11,6 +12,7 @@
 #include "QFXLib/HUDSystem/UIPanel/Panel.h"
 
 #include <functional>
+#include <memory>
 
 class RewardPanel : public Panel {
 public:
@@ -18,8 +20,11 @@ public:
 
     Engine::Ref<ButtonBase> closeButton, claimButton;
 
+    std::shared_ptr<Engine::AudioClip> voice; // spoken as it opens
+
     static void Describe(Engine::Fields<RewardPanel>& f) {
         f.Base<Panel>();
+        f.Field("voice", &RewardPanel::voice);
         f.Field("closeButton", &RewardPanel::closeButton);
         f.Field("claimButton", &RewardPanel::claimButton);
     }

@@ -8,6 +8,7 @@
 #include "Game/Script/Manager/SoundManager.h"
 #include "Game/Script/Object/CoinReward.h"
 #include "Game/Script/Panel/NoAdsPanel.h"
+#include "Game/Script/Panel/PanelVoice.h"
 #include "Game/Script/Panel/RewardedVideo.h"
 #include "QFXLib/HUDSystem/Button/ButtonBase.h"
 #include "QFXLib/HUDSystem/Manager/HUDSystem.h"
@@ -30,6 +31,7 @@ void VideoOfferPanel::OnDestroy() {
 }
 
 void VideoOfferPanel::OnEnable() {
+    PlayPanelVoice(voice);
     Engine::Transform* t = GetTransform();
     t->SetAsLastSibling();
     tween.Kill();

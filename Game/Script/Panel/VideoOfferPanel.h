@@ -3,6 +3,7 @@
 // away. Both animations run on real time, so they also run while an ad has paused the game. With no
 // video to show it hands over to the no-video notice.
 
+#include "Engine/Content/Assets.h"
 #include "Engine/Content/RefCodec.h"
 #include "Engine/Core/Object.h"
 #include "Engine/Reflection/Codecs.h"
@@ -12,6 +13,7 @@
 #include "QFXLib/HUDSystem/UIPanel/Panel.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class VideoOfferPanel : public Panel {
@@ -20,8 +22,11 @@ public:
 
     Engine::Ref<ButtonBase> closeButton, claimButton;
 
+    std::shared_ptr<Engine::AudioClip> voice; // spoken as it opens
+
     static void Describe(Engine::Fields<VideoOfferPanel>& f) {
         f.Base<Panel>();
+        f.Field("voice", &VideoOfferPanel::voice);
         f.Field("closeButton", &VideoOfferPanel::closeButton);
         f.Field("claimButton", &VideoOfferPanel::claimButton);
     }
