@@ -156,7 +156,7 @@ TEST_F(MenuTest, ACardZoomsInStartsItsSessionAndReturnLeavesIt) {
     EXPECT_EQ(Session(), nullptr);
     h->Seconds(1.6f);
     ASSERT_NE(Session(), nullptr) << "the session starts once the zoom has closed";
-    EXPECT_EQ(Session()->Name(), "ComingSoon");
+    EXPECT_EQ(Session()->Name(), "ColorPicture");
     h->TapObject(Picture);
     h->Seconds(3);
     EXPECT_EQ(Panel()->GetTransform()->Find("SessionSpawn")->ChildCount(), 1) << "one session at a time";
