@@ -71,6 +71,8 @@ public:
     void PlayColorItem();
     void PlayColorPicture();
     void PlayChangeClothes();
+    // The boat game's task line: how to play it, for children who cannot read yet.
+    void PlayBoat();
 
     // Music track 0 from the start, muted or not.
     void PlayBGM();
