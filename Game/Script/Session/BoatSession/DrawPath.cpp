@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 ENGINE_COMPONENT(DrawPath, "DrawPath");
 
@@ -142,7 +143,8 @@ void DrawPath::FadeLine(float delay, float time) {
                      .SetTarget(this, Life());
 }
 
-void DrawPath::Fail() {
+void DrawPath::Fail(const std::string& why) {
+    Engine::Log::Info("[DrawPath] the route failed: " + why);
     drawing = false;
     canDrag = false;
     canMove = false;
@@ -156,7 +158,7 @@ void DrawPath::OnHitRock() {
     // Touches count only while a route is drawn: after the right dock they change nothing.
     if (!canDrag)
         return;
-    Fail();
+    Fail("it touched a rock");
 }
 
 void DrawPath::OnHitDock(const EventKey::OnHitDock& data) {
@@ -164,7 +166,8 @@ void DrawPath::OnHitDock(const EventKey::OnHitDock& data) {
         return;
     Boat* b = boat.Get();
     if (!b || data.id != b->id) {
-        Fail();
+        Fail("it reached the dock of friend " + std::to_string(data.id) + ", the boat carries friend " +
+             std::to_string(b ? b->id : -1));
         return;
     }
     // The boat goes all the way to the dock: the point where the finger reached it ends the route,
@@ -180,6 +183,8 @@ void DrawPath::OnHitDock(const EventKey::OnHitDock& data) {
     drawing = false;
     canDrag = false;
     canMove = true;
+    Engine::Log::Info("[DrawPath] the route reached the dock of friend " + std::to_string(data.id) +
+                      ": the boat casts off");
     if (SoundManager* sound = SoundManager::Instance())
         sound->PlaySfxBoat();
     sailDelay.Kill();

@@ -12,6 +12,7 @@
 #include "Engine/Tween/Handle.h"
 #include "QFXLib/Interface/EventKey.h"
 
+#include <string>
 #include <vector>
 
 class Boat;
@@ -57,7 +58,7 @@ private:
     void StartRoute(Engine::Vector3 finger);
     void AddPoint(Engine::Vector3 finger);
     void EndRoute();
-    void Fail();
+    void Fail(const std::string& why);
     void Sail();
     void Arrive();
     void FadeLine(float delay, float time);
