@@ -213,3 +213,51 @@ TEST_F(BoatTest, TheBoatNeverSailsThroughARockThatALegOfItsRouteCrosses) {
         EXPECT_EQ(completes, 0);
     }
 }
+
+TEST_F(BoatTest, AfterTheRightDockTouchesOfRocksChangeNothing) {
+    Spawn();
+    const int dock = RightDock();
+    Draw(WayTo(dock), /*lift=*/false);
+    ASSERT_TRUE(Route()->canMove);
+    // The finger goes on, over a rock, before it is lifted.
+    Vector2 at = DockAt(dock);
+    Glide(at, Rock(2)->GetTransform()->Position().XY());
+    h->Release();
+    EXPECT_GE(rockHits, 1);
+    EXPECT_TRUE(Route()->canMove) << "the boat still sails";
+    SailHome();
+    EXPECT_EQ(completes, 1);
+}
+
+TEST_F(BoatTest, ADockTouchedAgainWithinASecondCountsOnce) {
+    Spawn();
+    const int wrong = WrongDock();
+    const Vector2 dock = DockAt(wrong);
+    Draw(WayTo(wrong), /*lift=*/false);
+    ASSERT_EQ(dockHits, 1);
+    // Off the dock and back on it at once, then again after more than a second.
+    Vector2 at = dock;
+    Glide(at, {5.5f, dock.y});
+    Glide(at, dock);
+    EXPECT_EQ(dockHits, 1);
+    Glide(at, {5.5f, dock.y});
+    h->Seconds(BoatItem::HitHoldSeconds + 0.1f);
+    Glide(at, dock);
+    EXPECT_EQ(dockHits, 2);
+    h->Release();
+}
+
+TEST_F(BoatTest, APressOnTheBoatWithoutMovingHoldsOnlyTheBoatsPositionTwice) {
+    Spawn();
+    const Vector2 boat = BoatAt();
+    h->Press(boat);
+    h->Move(boat + Vector2{0.9f, 0.3f}); // less than a unit: no point
+    h->Release();
+    const auto& points = Route()->pathPoint;
+    ASSERT_EQ(points.size(), 2u);
+    for (const Engine::Vector3& p : points) {
+        EXPECT_NEAR(p.x, boat.x, 1e-4f);
+        EXPECT_NEAR(p.y, boat.y, 1e-4f);
+    }
+    EXPECT_FALSE(Route()->canDrag) << "the finger was lifted: the next route needs a touch on the boat";
+}

@@ -50,9 +50,8 @@ void Boat::DestroyPassenger() {
     if (!seat)
         return;
     for (int i = seat->ChildCount() - 1; i >= 0; --i) {
+        // Hidden at once: the destruction itself waits for the end of the frame.
         Engine::GameObject* passenger = seat->GetChild(i)->GetGameObject();
-        // Off the seat at once, so a passenger made in the same frame is the only one left.
-        passenger->GetTransform()->SetParent(nullptr, false);
         passenger->SetActive(false);
         Engine::GameObject::Destroy(passenger);
     }
