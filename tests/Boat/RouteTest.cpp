@@ -67,11 +67,14 @@ TEST_F(BoatTest, AFailedOrUnfinishedRouteFadesAndOnlyATouchOnTheBoatAllowsTheNex
         EXPECT_EQ(completes, 0);
         EXPECT_NEAR(BoatAt().x, -6.8f, 1e-4f) << "the boat never left";
 
-        // A new press on the water draws nothing ...
+        // A new press on the water draws nothing, and the boat pulses to be touched ...
         h->Press({0, 0.1f});
         h->Move({1.5f, 0.1f});
         h->Release();
         EXPECT_FALSE(Route()->canDrag);
+        EXPECT_GT(TheBoat()->GetTransform()->LocalScale().x, 1.01f);
+        h->Seconds(2 * DrawPath::ReminderTime + 0.1f);
+        EXPECT_NEAR(TheBoat()->GetTransform()->LocalScale().x, 1, 1e-4f);
         // ... a press on the boat does, in the drawing colour again.
         Draw({{-4, 0}});
         EXPECT_NEAR(Line()->color.a, Route()->startColor.a, 1e-3f);

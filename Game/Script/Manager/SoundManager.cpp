@@ -255,6 +255,9 @@ void SoundManager::PlayChangeClothes() {
 void SoundManager::PlayBoat() {
     OneShot(character, sessionSoundList, "sessionSound", 6);
 }
+void SoundManager::PlayBoatRetry() {
+    OneShot(character, boatSfx, "boatSfx", 2);
+}
 
 void SoundManager::PlayBGM() {
     auto clip = Clip(bgmList, "bgm", 0);

@@ -50,6 +50,7 @@ void DrawPath::OnDestroy() {
     tweenPath.Kill();
     sailDelay.Kill();
     completeCall.Kill();
+    reminder.Kill();
     if (!listening)
         return;
     auto& events = QFX::EventDispatcher::Instance();
@@ -78,8 +79,12 @@ void DrawPath::OnUpdate() {
         EndRoute();
         QFX::EventDispatcher::Instance().Dispatch(EventKey::OnScreenLeave{});
     }
-    if (!canDrag)
+    if (!canDrag) {
+        // A press that is not on the boat after a failed or ended route: the boat reminds the child.
+        if (!canMove && Engine::Input::GetMouseButtonDown())
+            RemindToTouchBoat();
         return;
+    }
     if (Engine::Input::GetMouseButtonDown())
         StartRoute(FingerWorld());
     else if (drawing && Engine::Input::GetMouseButton())
@@ -239,7 +244,19 @@ void DrawPath::ResetPath() {
     pathPoint = {Engine::Vector3{}, Engine::Vector3{}};
 }
 
+void DrawPath::RemindToTouchBoat() {
+    if (reminder.IsActive())
+        return;
+    if (SoundManager* sound = SoundManager::Instance())
+        sound->PlayBoatRetry();
+    reminder = Engine::Tween::Scale(GetTransform(), ReminderScale, ReminderTime)
+                   .SetLoops(2, Engine::Tween::LoopType::Yoyo)
+                   .SetTarget(this, Life());
+}
+
 void DrawPath::Retry() {
+    reminder.Kill();
+    GetTransform()->SetLocalScale({1, 1, 1});
     tweenColor.Kill();
     drawing = false;
     canDrag = true;

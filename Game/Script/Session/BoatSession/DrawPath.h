@@ -27,6 +27,7 @@ public:
     static constexpr float SailDelay = 1.75f; // from the right dock to casting off
     static constexpr float FadeDelay = 0.75f, EndFadeTime = 0.75f, FailFadeTime = 1;
     static constexpr float CompleteDelay = 2; // from the arrival to OnCompletePath (real time)
+    static constexpr float ReminderScale = 1.15f, ReminderTime = 0.25f; // the boat's "touch me" pulse
 
     Engine::Ref<Engine::LineRenderer> path;
     Engine::Color startColor = Engine::Color::White();
@@ -62,6 +63,8 @@ private:
     void Sail();
     void Arrive();
     void FadeLine(float delay, float time);
+    // The boat pulses and asks to be touched; once per pulse, however often the child presses.
+    void RemindToTouchBoat();
     // Raises the hit of the first rock that the leg from a to b crosses; true when there was one.
     bool CheckLeg(Engine::Vector3 a, Engine::Vector3 b);
     // The primary finger's world point (z 0), kept inside the visible screen.
@@ -69,5 +72,5 @@ private:
 
     bool listening = false;
     bool drawing = false; // a route was started by a press and the finger is still down
-    Engine::Tween::Handle sailDelay, completeCall;
+    Engine::Tween::Handle sailDelay, completeCall, reminder;
 };
