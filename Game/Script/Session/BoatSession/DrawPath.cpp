@@ -145,7 +145,7 @@ void DrawPath::FadeLine(float delay, float time) {
     tweenColor = Engine::Tween::To([line] { return line->color; },
                                    [line](Engine::Color c) { line->color = c; }, endColor, time)
                      .SetDelay(delay)
-                     .SetTarget(this, Life());
+                     .SetTarget(line, line->Life()); // dropped with the line it colours
 }
 
 void DrawPath::Fail(const std::string& why) {
