@@ -252,6 +252,12 @@ void SoundManager::PlayColorPicture() {
 void SoundManager::PlayChangeClothes() {
     OneShot(character, sessionSoundList, "sessionSound", 5);
 }
+void SoundManager::PlayBoat() {
+    OneShot(character, sessionSoundList, "sessionSound", 6);
+}
+void SoundManager::PlayBoatRetry() {
+    OneShot(character, boatSfx, "boatSfx", 2);
+}
 
 void SoundManager::PlayBGM() {
     auto clip = Clip(bgmList, "bgm", 0);

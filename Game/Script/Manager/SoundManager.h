@@ -71,6 +71,10 @@ public:
     void PlayColorItem();
     void PlayColorPicture();
     void PlayChangeClothes();
+    // The boat game's task line: how to play it, for children who cannot read yet.
+    void PlayBoat();
+    // The boat game's reminder that a new route starts with a touch on the boat.
+    void PlayBoatRetry();
 
     // Music track 0 from the start, muted or not.
     void PlayBGM();

@@ -1,0 +1,101 @@
+#include "Game/Script/Session/BoatSession/BoatItem.h"
+
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Reflection/Codecs.h"
+#include "Engine/Scene/GameObject.h"
+#include "Engine/Scene/RectTransform.h"
+#include "Engine/Tween/Tween.h"
+#include "Engine/UI/Image.h"
+#include "QFXLib/EventDispatcher/EventDispatcher.h"
+#include "QFXLib/Interface/EventKey.h"
+
+#include <algorithm>
+
+ENGINE_COMPONENT(BoatItem, "BoatItem");
+
+namespace {
+// The finger that draws routes; other fingers never touch the water's items.
+constexpr int DrawingPointer = 0;
+} // namespace
+
+void BoatItem::Describe(Engine::Fields<BoatItem>& f) {
+    f.Field("isDock", &BoatItem::isDock);
+    f.Field("id", &BoatItem::id);
+    f.Field("image", &BoatItem::image);
+}
+
+void BoatItem::OnStart() {
+    auto& events = QFX::EventDispatcher::Instance();
+    events.RegisterListener<EventKey::OnScreenTouch>(Engine::MakeCallback(this, &BoatItem::OnScreenTouch));
+    events.RegisterListener<EventKey::OnScreenLeave>(Engine::MakeCallback(this, &BoatItem::OnScreenLeave));
+    listening = true;
+}
+
+void BoatItem::OnDestroy() {
+    delayTween.Kill();
+    if (!listening)
+        return;
+    auto& events = QFX::EventDispatcher::Instance();
+    events.RemoveListener<EventKey::OnScreenTouch>(Engine::MakeCallback(this, &BoatItem::OnScreenTouch));
+    events.RemoveListener<EventKey::OnScreenLeave>(Engine::MakeCallback(this, &BoatItem::OnScreenLeave));
+    listening = false;
+}
+
+void BoatItem::OnScreenTouch() {
+    canTouch = true;
+}
+
+void BoatItem::OnScreenLeave() {
+    canTouch = false;
+}
+
+void BoatItem::OnPointerEnter(Engine::PointerEventData& e) {
+    if (e.pointerId != DrawingPointer)
+        return;
+    Touch();
+}
+
+void BoatItem::Touch() {
+    if (!canTouch || isHit)
+        return;
+    auto& events = QFX::EventDispatcher::Instance();
+    if (!isDock) {
+        events.Dispatch(EventKey::OnHitRock{});
+        return;
+    }
+    isHit = true;
+    delayTween.Kill();
+    delayTween = Engine::Tween::DelayedCall(
+                     HitHoldSeconds, [this] { isHit = false; }, true)
+                     .SetTarget(this, Life());
+    events.Dispatch(EventKey::OnHitDock{.id = id});
+}
+
+bool BoatItem::CrossedBy(Engine::Vector3 a, Engine::Vector3 b) const {
+    const Engine::RectTransform* rt = GetRectTransform();
+    if (!rt)
+        return false;
+    const Engine::Rect r = rt->WorldRect();
+    // Clip the leg's parameter range against each slab of the rectangle.
+    float t0 = 0, t1 = 1;
+    const float d[2] = {b.x - a.x, b.y - a.y};
+    const float p[2] = {a.x, a.y};
+    const float lo[2] = {r.x, r.y};
+    const float hi[2] = {r.x + r.width, r.y + r.height};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (d[axis] == 0) {
+            if (p[axis] < lo[axis] || p[axis] > hi[axis])
+                return false;
+            continue;
+        }
+        float enter = (lo[axis] - p[axis]) / d[axis];
+        float exit = (hi[axis] - p[axis]) / d[axis];
+        if (enter > exit)
+            std::swap(enter, exit);
+        t0 = std::max(t0, enter);
+        t1 = std::min(t1, exit);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
