@@ -11,6 +11,7 @@
 #include "Engine/Runtime/Time.h"
 #include "Engine/Storage/Paths.h"
 #include "Engine/Storage/SettingsStore.h"
+#include "Engine/Web/WebRequest.h"
 
 #include <chrono>
 #include <cstdio>
@@ -102,6 +103,8 @@ int Run(const CommandLine& cl) {
             code = 1;
         }
         runtime.Quit();
+        // Answers after this point would reach objects that are gone.
+        Engine::Web::ShutdownWebRequests();
         Engine::SettingsStore::Instance().Save();
     }
     backend->Shutdown();
