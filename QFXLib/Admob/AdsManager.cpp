@@ -137,9 +137,9 @@ void AdsManager::ShowInterstitial(std::function<void(bool)> onShowAdFinished) {
         return;
     }
     const Counters counters = ReadCounters();
-    const bool house = houseChannel && UseHouseAds(houseChannel->HasAdsFromServer(), counters.showAdsCount,
-                                                   counters.clickCount, counters.showVexaAdsCount,
-                                                   houseChannel->AdCount());
+    const bool house =
+        houseChannel && UseHouseAds(houseChannel->HasAdsFromServer(), counters.showAdsCount,
+                                    counters.clickCount, counters.showVexaAdsCount, houseChannel->AdCount());
     if (house || !admobControl || !admobControl->HasInter()) {
         ShowHouseInterstitial(std::move(onShowAdFinished), counters);
         return;
@@ -156,9 +156,9 @@ void AdsManager::ShowRewardVideo(std::function<void()> onSuccess, std::function<
         return;
     }
     const Counters counters = ReadCounters();
-    const bool house = houseChannel && UseHouseAds(houseChannel->HasAdsFromServer(), counters.showAdsCount,
-                                                   counters.clickCount, counters.showVexaAdsCount,
-                                                   houseChannel->AdCount());
+    const bool house =
+        houseChannel && UseHouseAds(houseChannel->HasAdsFromServer(), counters.showAdsCount,
+                                    counters.clickCount, counters.showVexaAdsCount, houseChannel->AdCount());
     if (house || !admobControl || !admobControl->HasRewardVideo()) {
         ShowHouseRewardVideo(std::move(onSuccess), std::move(onClosed), counters);
         return;
