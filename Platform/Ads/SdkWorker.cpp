@@ -41,7 +41,11 @@ void SdkWorker::Stop() {
         stopping = true;
     }
     changed.notify_all();
-    if (thread.joinable() && !OnWorker())
+    if (!thread.joinable())
+        return;
+    if (OnWorker())
+        thread.detach(); // stopped by its own notification: the loop ends after it
+    else
         thread.join();
 }
 

@@ -5,12 +5,14 @@
 #include "AdsFixture.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/RectTransform.h"
+#include "Engine/Storage/Paths.h"
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/Text.h"
 #include "Platform/Ads/AdViews.h"
 #include "Platform/Ads/LocalMobileAds.h"
 #include "TestAdServer.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -176,6 +178,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RewardViewCase{"WatchedToTheEnd", 3.5f, "Reward earned!", {"success", "closed"}},
                       RewardViewCase{"ClosedEarly", 1.2f, "Reward in 2", {"closed"}}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(LocalSdk, VideoCreativeIsKeptUnderTheAppsOwnFileNameAndPlaysInTheView) {
+    server->rewardedVideo = true;
+    Front();
+    ASSERT_TRUE(Until([&] { return Front()->HasRewardVideo(); }, 5));
+    Front()->ShowRewardVideo({}, {});
+    h->Step(2);
+    Engine::GameObject* player = h->Find("FullScreenAd/Creative/Video");
+    ASSERT_NE(player, nullptr);
+    const std::string path = player->GetComponent<Engine::VideoPlayer>()->SourcePath();
+    EXPECT_EQ(path, Engine::Paths::Join(Engine::Paths::PersistentDataPath(), "ads-cache/rewarded.mp4"));
+    EXPECT_EQ(std::filesystem::file_size(path),
+              std::filesystem::file_size(std::string(BORRIK_SOURCE_DIR) + "/Content/Video/Demo.mp4"));
+    EXPECT_TRUE(player->ActiveInHierarchy());
+}
 
 TEST_F(LocalSdk, BannerSitsAtTheBottomMarkedAsAnAdAndHides) {
     Front()->ShowBanner();

@@ -23,11 +23,15 @@ public:
     // Stop listening right after answering the next ad request, as a server that dies between the
     // ad's answer and its creative.
     std::atomic<bool> dieAfterAdAnswer{false};
+    // Rewarded ads come with a video creative (the demo clip) instead of a picture.
+    std::atomic<bool> rewardedVideo{false};
 
     explicit TestAdServer(int port = 0) {
         std::ifstream png(std::string(BORRIK_SOURCE_DIR) + "/Content/Sprites/Menu/ZoomRing.png",
                           std::ios::binary);
         image.assign(std::istreambuf_iterator<char>(png), {});
+        std::ifstream mp4(std::string(BORRIK_SOURCE_DIR) + "/Content/Video/Demo.mp4", std::ios::binary);
+        video.assign(std::istreambuf_iterator<char>(mp4), {});
         server.Get("/adnet/v1/ad", [this](const httplib::Request& req, httplib::Response& res) {
             {
                 std::lock_guard lock(mutex);
@@ -44,12 +48,16 @@ public:
             }
             const std::string format = req.get_param_value("format");
             const int n = ++served;
-            std::string body =
-                R"({"ad_id": "a-)" + std::to_string(n) + R"(", "format": ")" + format + R"(", "unit": ")" +
-                req.get_param_value("unit") + R"(", "creative": {"kind": "image", "url": ")" + Base() +
-                R"(/adnet/v1/creatives/picture.png", "width": 1920, "height": 1080, "duration": 3.0},)"
-                R"( "headline": "Moon crackers", "reward": {"type": "coins", "amount": 10},)"
-                R"( "value_micros": 1200})";
+            const bool asVideo = rewardedVideo && format == "rewarded";
+            const std::string creative =
+                asVideo ? R"("kind": "video", "url": ")" + Base() + "/adnet/v1/creatives/clip.mp4"
+                        : R"("kind": "image", "url": ")" + Base() + "/adnet/v1/creatives/picture.png";
+            std::string body = R"({"ad_id": "a-)" + std::to_string(n) + R"(", "format": ")" + format +
+                               R"(", "unit": ")" + req.get_param_value("unit") + R"(", "creative": {)" +
+                               creative +
+                               R"(", "width": 1920, "height": 1080, "duration": 3.0},)"
+                               R"( "headline": "Moon crackers", "reward": {"type": "coins", "amount": 10},)"
+                               R"( "value_micros": 1200})";
             res.set_content(body, "application/json");
             if (dieAfterAdAnswer.exchange(false)) {
                 res.set_header("Connection", "close");
@@ -59,6 +67,9 @@ public:
         server.Get(
             "/adnet/v1/creatives/picture.png",
             [this](const httplib::Request&, httplib::Response& res) { res.set_content(image, "image/png"); });
+        server.Get("/adnet/v1/creatives/clip.mp4", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(video, "video/mp4");
+        });
         server.Post("/adnet/v1/events", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(mutex);
             events.push_back(req.body);
@@ -95,6 +106,7 @@ private:
     std::thread thread;
     int port = -1;
     std::string image;
+    std::string video;
     std::atomic<int> served{0};
     std::mutex mutex;
     std::vector<httplib::Params> adQueries;
