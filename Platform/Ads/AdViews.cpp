@@ -4,6 +4,7 @@
 #include "Engine/Runtime/Time.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/RectTransform.h"
+#include "Engine/Scene/Transform.h"
 
 #include <cmath>
 
@@ -38,8 +39,13 @@ void FullScreenAdView::Present(const AdCreative& creative, bool isRewarded, floa
     remaining = rewarded ? std::max(rewardSeconds, 0.0f) : 0;
     if (adLabel)
         adLabel->text = "Ad";
-    if (headline)
+    if (headline) {
         headline->text = creative.headline;
+        // The headline's plate goes with it when the ad has none.
+        if (Engine::Transform* plate = headline->GetTransform()->Parent())
+            if (plate->GetGameObject() != gameObject)
+                plate->GetGameObject()->SetActive(!creative.headline.empty());
+    }
     if (creativeImage) {
         creativeImage->sprite = creative.sprite;
         // The creative keeps its aspect inside the screen.
