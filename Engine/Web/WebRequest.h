@@ -1,7 +1,8 @@
 #pragma once
 // A web request (HTTP or HTTPS) run on the engine's web worker, with its answer handed to the main
 // thread from the engine's frame. Make one, set it up, Send it; keep the shared pointer only as long
-// as you need to read or cancel it (the engine holds it until the answer is delivered).
+// as you need to read or cancel it (the engine holds it until the answer is delivered). Setting up,
+// sending, cancelling and reading belong to the main thread; only the transfer runs on the worker.
 //
 //   auto r = Engine::Web::WebRequest::Get(url);
 //   r->SetCaFile(caPath);

@@ -372,14 +372,87 @@ TEST(AdsServerStart, MakesItsCaOnceKeepsKeysPrivateAndReusesItOnTheNextStart) {
     fs::remove_all(root);
 }
 
-TEST(AdsServerStart, BadConfigFileStopsTheStartNamingTheField) {
+TEST(AdsServerStart, ServerCertificateNotSignedByItsCaIsMadeAgain) {
     fs::path root = MakeTempDir();
-    std::ofstream(root / "bad.json") << R"({"formats": {"banner": {"fill_rate": "all"}}})";
-    Process p(root / "data", root / "logs", {"--config", (root / "bad.json").string()});
-    EXPECT_EQ(p.WaitExit(), 1);
-    EXPECT_NE(p.Stderr().find("formats.banner.fill_rate"), std::string::npos) << p.Stderr();
-    EXPECT_FALSE(fs::exists(root / "data" / "port"));
+    const fs::path data = root / "data";
+    {
+        Process first(data, root / "logs1");
+        ASSERT_TRUE(first.WaitListening()) << first.Stderr();
+    }
+    // A certificate for 127.0.0.1 from another CA, as if the data folder had been mixed up.
+    const std::string web = std::string(BORRIK_SOURCE_DIR) + "/tests/data/web/";
+    fs::copy_file(web + "untrusted.pem", data / "server.pem", fs::copy_options::overwrite_existing);
+    fs::copy_file(web + "untrusted.key", data / "server.key", fs::copy_options::overwrite_existing);
+    Process second(data, root / "logs2");
+    ASSERT_TRUE(second.WaitListening()) << second.Stderr();
+    auto r = second.Client()->Get(AdPath("borrik-banner-1", "banner").c_str());
+    ASSERT_TRUE(r) << httplib::to_string(r.error());
+    EXPECT_EQ(r->status, 200);
+    EXPECT_EQ(ModeOf(data / "server.key"), 0600u);
     fs::remove_all(root);
+}
+
+TEST(AdsServerStart, BadConfigOrDamagedCaStopsTheStartSayingWhat) {
+    // A port another program listens on.
+    int busy = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ASSERT_EQ(::bind(busy, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(busy, 1), 0);
+    ASSERT_EQ(::getsockname(busy, reinterpret_cast<sockaddr*>(&a), &len), 0);
+    const int busyPort = ntohs(a.sin_port);
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& root)> prepare;
+        std::vector<std::string> options;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"config with a bad field",
+         [](const fs::path& root) {
+             std::ofstream(root / "bad.json") << R"({"formats": {"banner": {"fill_rate": "all"}}})";
+         },
+         {"--config", "bad.json"},
+         "formats.banner.fill_rate"},
+        {"missing config", [](const fs::path&) {}, {"--config", "none.json"}, "none.json"},
+        {"damaged CA key",
+         [](const fs::path& root) {
+             fs::create_directories(root / "data");
+             std::ofstream(root / "data" / "ca.pem") << "not a certificate";
+             std::ofstream(root / "data" / "ca.key") << "not a key";
+         },
+         {},
+         "ca.key"},
+        {"CA without its key",
+         [](const fs::path& root) {
+             fs::create_directories(root / "data");
+             fs::copy_file(std::string(BORRIK_SOURCE_DIR) + "/tests/data/web/test-ca.pem",
+                           root / "data" / "ca.pem");
+         },
+         {},
+         "ca.key is missing"},
+        {"port out of range", [](const fs::path&) {}, {"--port", "70000"}, "--port needs a port number"},
+        {"port in use",
+         [](const fs::path&) {},
+         {"--port", std::to_string(busyPort)},
+         "cannot listen on 127.0.0.1:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path root = MakeTempDir();
+        c.prepare(root);
+        std::vector<std::string> options;
+        for (const auto& o : c.options)
+            options.push_back(o.ends_with(".json") ? (root / o).string() : o);
+        Process p(root / "data", root / "logs", options);
+        EXPECT_NE(p.WaitExit(), 0);
+        EXPECT_NE(p.Stderr().find(c.message), std::string::npos) << p.Stderr();
+        EXPECT_FALSE(fs::exists(root / "data" / "port"));
+        fs::remove_all(root);
+    }
+    ::close(busy);
 }
 
 } // namespace

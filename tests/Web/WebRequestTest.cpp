@@ -199,7 +199,7 @@ TEST_F(WebRequestTest, EachOutcomeEndsInItsOwnResultWithTheLibrarysText) {
         {"name that never resolves",
          [] {
              auto r = WebRequest::Get("http://borrik-web-test.invalid/");
-             r->SetTimeout(10);
+             r->SetTimeout(20); // room for a slow resolver, so the answer is still Dns
              return r;
          },
          WebResult::Dns, 0, "", "borrik-web-test.invalid"},

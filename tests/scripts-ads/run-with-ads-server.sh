@@ -35,15 +35,8 @@ done
 port=$(cat "$work/server/port")
 
 status=0
-if "$app" --help 2>&1 | grep -q -- --ads-server; then
-    "$app" --headless --data-dir "$work/app" --ads-server "https://127.0.0.1:$port" \
-        --ads-ca "$work/server/ca.pem" --script "$script" --log "$log" || status=$?
-else
-    # An app without the two options reads the same keys from its settings store's file.
-    printf '{"ads_server_url": {"type": "string", "value": "https://127.0.0.1:%s"}, "ads_ca_file": {"type": "string", "value": "%s"}}\n' \
-        "$port" "$work/server/ca.pem" > "$work/app/settings.json"
-    "$app" --headless --data-dir "$work/app" --script "$script" --log "$log" || status=$?
-fi
+"$app" --headless --data-dir "$work/app" --ads-server "https://127.0.0.1:$port" \
+    --ads-ca "$work/server/ca.pem" --script "$script" --log "$log" || status=$?
 if [ "$status" -ne 0 ]; then
     echo "run-with-ads-server: the app failed ($status); server log:" >&2
     cat "$work/server.log" >&2
