@@ -10,6 +10,7 @@
 #include "Engine/UI/Text.h"
 #include "Platform/Ads/AdViews.h"
 #include "Platform/Ads/LocalMobileAds.h"
+#include "Platform/Ads/ParentalGate.h"
 #include "TestAdServer.h"
 
 #include <filesystem>
@@ -133,9 +134,15 @@ TEST_F(LocalSdk, InterstitialIsDrawnAboveEverythingMarkedAsAnAdAndClosedWithTheP
     Engine::Vector2 close = h->Find("FullScreenAd/CloseButton")->GetRectTransform()->SizeDelta();
     EXPECT_GE(std::min(close.x, close.y), Platform::Ads::MinCloseButtonSize);
 
-    h->TapObject("FullScreenAd/Creative"); // a click goes through the parental gate, which refuses
+    h->TapObject("FullScreenAd/Creative"); // a click first asks the parental gate, over the ad
     h->Step(2);
-    EXPECT_TRUE(h->Log().Contains("Parental gate: leaving the app"));
+    ASSERT_NE(h->Find("ParentalGate"), nullptr);
+    EXPECT_EQ(h->Find("ParentalGate")->GetComponent<Engine::UI::Canvas>()->sortingOrder,
+              Platform::Ads::ParentalGateSortingOrder);
+    h->TapObject("ParentalGate/Window/CloseButton");
+    h->Step(2);
+    EXPECT_EQ(h->Find("ParentalGate"), nullptr);
+    EXPECT_TRUE(h->Log().Contains("Parental gate: leaving the app for the advertiser (asked by ad a-"));
     EXPECT_TRUE(answers.empty());
 
     h->TapObject("FullScreenAd/CloseButton");
