@@ -50,6 +50,14 @@ TEST_F(BackOff, ALoadAfterFailuresResetsTheRetryIndexAndMakesTheAdShowable) {
     EXPECT_TRUE(Admob()->HasInter());
 }
 
+TEST_F(BackOff, RetriesRunOnRealTimeWhileTheGameIsPaused) {
+    sdk->errors[AdFormat::Interstitial] = AdError{ErrorCode::NoFill, "No fill."};
+    Engine::Time::SetTimeScale(0); // a house ad pauses the game this way
+    Front();
+    h->Seconds(8); // requests at 0, 2 and 7 s of real time
+    EXPECT_EQ(sdk->LoadCount(AdFormat::Interstitial), 3u);
+}
+
 TEST_F(BackOff, OfflineRequestWaitsForTheNetworkAndLoadsOnTheFirstReachableFrame) {
     Platform::NetworkReachability::SetForcedState(false);
     Front();
