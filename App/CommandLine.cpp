@@ -64,6 +64,25 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
         } else if (a == "--log") {
             if (!value(out.logFile))
                 return false;
+        } else if (a == "--ads-server") {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            if (!v.empty() && !v.starts_with("https://") && !v.starts_with("http://")) {
+                error = "--ads-server needs an https:// or http:// URL (or an empty one for no ad network), "
+                        "not '" +
+                        v + "'";
+                return false;
+            }
+            out.adsServer = v;
+        } else if (a == "--ads-ca") {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out.adsCa = args[++i];
         } else {
             error = "unknown option '" + a + "'";
             return false;
@@ -85,5 +104,7 @@ const char* CommandLine::Usage() {
            "  --dump-scene FILE   write every loaded scene as JSON when the run ends\n"
            "  --screenshot FILE   write the last frame as a PNG when the run ends\n"
            "  --log FILE          also write the log to FILE\n"
+           "  --ads-server URL    the ad network's server (kept in the settings; empty: no ads)\n"
+           "  --ads-ca FILE       CA certificate that server's HTTPS is checked with (kept in the settings)\n"
            "  --help, --version\n";
 }

@@ -17,6 +17,9 @@ struct CommandLine {
     std::string dumpScene;
     std::string screenshot;
     std::string logFile;
+    // The ad network the app talks to, written to the settings store at start (empty: none).
+    std::optional<std::string> adsServer;
+    std::optional<std::string> adsCa;
     bool help = false;
     bool version = false;
 

@@ -12,9 +12,11 @@
 #include "Engine/Storage/ContentLocator.h"
 #include "Engine/Storage/Paths.h"
 #include "Engine/Storage/SettingsStore.h"
+#include "Engine/Web/WebRequest.h"
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -23,6 +25,27 @@ namespace {
 double Now() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// --ads-server and --ads-ca point the ads at a server through the settings store, where the ads
+// code reads them; the CA file is kept as an absolute path so it stays valid from any folder.
+bool WriteAdsSettings(const CommandLine& cl) {
+    auto& settings = Engine::SettingsStore::Instance();
+    if (cl.adsServer)
+        settings.SetString("ads_server_url", *cl.adsServer);
+    if (cl.adsCa) {
+        std::string path = *cl.adsCa;
+        if (!path.empty()) {
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(path, ec)) {
+                std::fprintf(stderr, "borrik: --ads-ca: %s is not a file\n", path.c_str());
+                return false;
+            }
+            path = std::filesystem::absolute(path, ec).string();
+        }
+        settings.SetString("ads_ca_file", path);
+    }
+    return true;
 }
 
 int Run(const CommandLine& cl) {
@@ -42,6 +65,8 @@ int Run(const CommandLine& cl) {
     }
     Engine::Paths::SetContentPath(*content);
     Log::Info("Content folder: " + *content);
+    if (!WriteAdsSettings(cl))
+        return 2;
 
     Engine::ScriptRunner script;
     if (!cl.script.empty()) {
@@ -112,6 +137,8 @@ int Run(const CommandLine& cl) {
             code = 1;
         }
         runtime.Quit();
+        // Answers after this point would reach objects that are gone.
+        Engine::Web::ShutdownWebRequests();
         Engine::SettingsStore::Instance().Save();
     }
     backend->Shutdown();

@@ -7,6 +7,9 @@
 #include "Engine/Runtime/Time.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Transform.h"
+#include "Engine/Storage/SettingsStore.h"
+#include "QFXLib/Admob/AdsAdmob.h"
+#include "QFXLib/NET/Ads/Vexa/VexaAdsManager.h"
 
 #include <string>
 
@@ -31,12 +34,22 @@ AdsManager* AdsManager::Instance() {
 
 void AdsManager::Setup() {
     Engine::GameObject::DontDestroyOnLoad(gameObject);
-    // NOT BUILT YET: here the AdMob adapter is added and set up first, then the house-ads manager,
-    // then both intervals are copied from the AdMob configuration and the adapter's reward-loaded
-    // event is forwarded to Event_OnRewardAvailable. Without channels the intervals stay 0.
+    admobControl = gameObject->AddComponent<AdsAdmob>();
+    admobControl->Setup();
+    vexaAdsControl = gameObject->AddComponent<VexaAdsManager>();
+    vexaAdsControl->Setup();
+    houseChannel = vexaAdsControl;
+    // Without the channel's configuration both gaps stay 0: the adapter then offers no ads anyway.
+    if (const AdmobConfig* config = admobControl->Config()) {
+        inter_interval = config->inter_interval;
+        rv_interval = config->rv_interval;
+    }
+    admobControl->OnRewardAdLoaded += Engine::MakeCallback(this, &AdsManager::Event_OnRewardAvailable);
 }
 
 void AdsManager::OnDestroy() {
+    if (admobControl)
+        admobControl->OnRewardAdLoaded -= Engine::MakeCallback(this, &AdsManager::Event_OnRewardAvailable);
     if (instance.Get() == this)
         instance.Reset();
 }
@@ -50,20 +63,71 @@ bool AdsManager::GapOver() const {
     return Engine::Time::TimeSinceStart() > nextTimeInter;
 }
 
+bool AdsManager::HouseAvailable() const {
+    if (!houseChannel)
+        return false;
+    return houseChannel->IsDefaultAssetsAble() || houseChannel->HasAdsFromServer();
+}
+
 bool AdsManager::HasInters() {
     if (!GapOver())
         return false;
-    // No channel has an interstitial: see the top of the header.
-    return false;
+    if (admobControl && admobControl->HasInter())
+        return true;
+    return HouseAvailable();
 }
 
 bool AdsManager::HasRewardVideo() {
-    // No channel has a rewarded video: see the top of the header.
-    return false;
+    if (admobControl && admobControl->HasRewardVideo())
+        return true;
+    return HouseAvailable();
 }
 
 bool AdsManager::HasRewardInter() {
-    return false;
+    return admobControl && admobControl->HasInter();
+}
+
+bool AdsManager::UseHouseAds(bool hasAdsFromServer, int showAdsCount, int clickCount, int showVexaAdsCount,
+                             int adCount) {
+    return hasAdsFromServer && showAdsCount % 3 == 2 && clickCount == 0 && showVexaAdsCount < adCount;
+}
+
+AdsManager::Counters AdsManager::ReadCounters() {
+    Engine::SettingsStore& store = Engine::SettingsStore::Instance();
+    Counters c;
+    c.showAdsCount = store.GetInt(ShowAdCountKey, 0);
+    c.showVexaAdsCount = store.GetInt(ShowVexaAdCountKey, 0);
+    c.clickCount = store.GetInt(ClickVexaAdCountKey, 0);
+    return c;
+}
+
+void AdsManager::ShowHouseInterstitial(std::function<void(bool)> onShowAdFinished, const Counters& counters) {
+    if (!houseChannel) {
+        if (onShowAdFinished)
+            onShowAdFinished(false);
+        return;
+    }
+    if (!houseChannel->ShowInterstitial(std::move(onShowAdFinished)))
+        return; // the channel has answered the caller
+    Engine::SettingsStore& store = Engine::SettingsStore::Instance();
+    store.SetInt(ShowAdCountKey, counters.showAdsCount + 1);
+    store.SetInt(ShowVexaAdCountKey, counters.showVexaAdsCount + 1);
+    AddNextTimeInter(inter_interval);
+}
+
+void AdsManager::ShowHouseRewardVideo(std::function<void()> onSuccess, std::function<void()> onClosed,
+                                      const Counters& counters) {
+    if (!houseChannel) {
+        if (onClosed)
+            onClosed();
+        return;
+    }
+    if (!houseChannel->ShowRewardVideo(std::move(onSuccess), std::move(onClosed)))
+        return;
+    Engine::SettingsStore& store = Engine::SettingsStore::Instance();
+    store.SetInt(ShowAdCountKey, counters.showAdsCount + 1);
+    store.SetInt(ShowVexaAdCountKey, counters.showVexaAdsCount + 1);
+    AddNextTimeInter(rv_interval);
 }
 
 void AdsManager::ShowInterstitial(std::function<void(bool)> onShowAdFinished) {
@@ -72,32 +136,56 @@ void AdsManager::ShowInterstitial(std::function<void(bool)> onShowAdFinished) {
             onShowAdFinished(false);
         return;
     }
-    // Unreachable until a channel can show: HasInters is false without channels. Kept so a request
-    // never goes unanswered.
-    if (onShowAdFinished)
-        onShowAdFinished(false);
+    const Counters counters = ReadCounters();
+    const bool house =
+        houseChannel && UseHouseAds(houseChannel->HasAdsFromServer(), counters.showAdsCount,
+                                    counters.clickCount, counters.showVexaAdsCount, houseChannel->AdCount());
+    if (house || !admobControl || !admobControl->HasInter()) {
+        ShowHouseInterstitial(std::move(onShowAdFinished), counters);
+        return;
+    }
+    Engine::SettingsStore::Instance().SetInt(ShowAdCountKey, counters.showAdsCount + 1);
+    AddNextTimeInter(inter_interval);
+    admobControl->ShowInterstitial(std::move(onShowAdFinished));
 }
 
 void AdsManager::ShowRewardVideo(std::function<void()> onSuccess, std::function<void()> onClosed) {
-    (void)onSuccess;
     if (!HasRewardVideo()) {
         if (onClosed)
             onClosed();
         return;
     }
-    if (onClosed)
-        onClosed();
+    const Counters counters = ReadCounters();
+    const bool house =
+        houseChannel && UseHouseAds(houseChannel->HasAdsFromServer(), counters.showAdsCount,
+                                    counters.clickCount, counters.showVexaAdsCount, houseChannel->AdCount());
+    if (house || !admobControl || !admobControl->HasRewardVideo()) {
+        ShowHouseRewardVideo(std::move(onSuccess), std::move(onClosed), counters);
+        return;
+    }
+    Engine::SettingsStore::Instance().SetInt(ShowAdCountKey, counters.showAdsCount + 1);
+    AddNextTimeInter(rv_interval);
+    admobControl->ShowRewardVideo(std::move(onSuccess), std::move(onClosed));
 }
 
 void AdsManager::ShowBanner() {
-    // Forwarded to the AdMob adapter once it exists; no banner until then.
+    if (admobControl)
+        admobControl->ShowBanner();
 }
 
 void AdsManager::HideBanner() {
-    // The adapter holds no banner view yet, so there is nothing to hide.
+    if (admobControl)
+        admobControl->HideBanner();
 }
 
-void AdsManager::DestroyBanner() {}
+void AdsManager::DestroyBanner() {
+    if (admobControl)
+        admobControl->DestroyBanner();
+}
+
+float AdsManager::GetBannerHeight() const {
+    return admobControl ? admobControl->BannerHeight() : 0;
+}
 
 void AdsManager::AddNextTimeInter(float time) {
     nextTimeInter = Engine::Time::TimeSinceStart() + time;

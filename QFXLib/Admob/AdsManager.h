@@ -1,13 +1,10 @@
 #pragma once
-// The one object through which the app asks for ads: banner, interstitial and rewarded video. It
-// decides whether an interstitial may be shown now (a minimum gap after every full-screen ad), and
-// it owns the log line format of every advertising class.
-//
-// NOT BUILT YET: the two ad channels (the AdMob adapter and the house-ads manager) do not exist in
-// this build. Until they land, both answer that no ad is available: HasInters and HasRewardVideo are
-// false, ShowInterstitial calls its callback with false at once, ShowRewardVideo calls onClosed at
-// once, and the banner calls do nothing. Callers therefore run their "no ad" path, which is a real
-// path of the app (no network, no fill).
+// The one object through which the app asks for ads: banner, interstitial and rewarded video.
+// Behind it stand two channels, the ad-network adapter (AdsAdmob) and the house-ads channel
+// (VexaAdsManager). It decides whether an interstitial may be shown now (a minimum gap of game
+// clock after every full-screen ad), which channel shows each full-screen ad (every third one is a
+// house ad while the server's quota lasts and the player never clicked one), and it owns the log
+// line format of every advertising class.
 
 #include "Engine/Core/Callback.h"
 #include "Engine/Scene/Component.h"
@@ -17,8 +14,17 @@
 
 namespace QFX::Ads {
 
+class AdsAdmob;
+class HouseAdsChannel;
+class VexaAdsManager;
+
 class AdsManager : public Engine::Component {
 public:
+    // Keys of the settings store; they survive restarts and are never reset.
+    static constexpr const char* ShowAdCountKey = "show_ads_count";
+    static constexpr const char* ShowVexaAdCountKey = "show_vexa_ads_count";
+    static constexpr const char* ClickVexaAdCountKey = "click_vexa_ads_count";
+
     // The single instance; the first call creates its persistent object "AdsManager" and sets it up.
     static AdsManager* Instance();
 
@@ -34,6 +40,11 @@ public:
     // Moves the front's object under `parent` (the ads start-up object keeps it alive that way).
     void Preload(Engine::Transform* parent);
 
+    AdsAdmob* AdmobControl() const { return admobControl; }
+    VexaAdsManager* VexaAdsControl() const { return vexaAdsControl; }
+    // The house-ads channel the rule asks (the house-ads manager unless replaced).
+    void SetHouseChannel(HouseAdsChannel* channel) { houseChannel = channel; }
+
     bool HasInters();
     bool HasRewardVideo();
     bool HasRewardInter();
@@ -46,11 +57,16 @@ public:
     void HideBanner();
     void DestroyBanner();
     // Banner height in pixels; 0 while no banner exists.
-    float GetBannerHeight() const { return 0; }
+    float GetBannerHeight() const;
     // The next interstitial waits `time` seconds of game clock from now (replaces the old value).
     void AddNextTimeInter(float time);
 
     void Event_OnRewardAvailable();
+
+    // The channel rule: whether a full-screen ad goes to the house channel, given the counters read
+    // once before the show and the house channel's state.
+    static bool UseHouseAds(bool hasAdsFromServer, int showAdsCount, int clickCount, int showVexaAdsCount,
+                            int adCount);
 
     // "<color=green>Ads log [title]:</color> msg", only when enableLog.
     static void Log(std::string_view title, std::string_view msg, bool enableLog);
@@ -63,8 +79,21 @@ protected:
     void OnDestroy() override;
 
 private:
-    // Whether the gap after the last full-screen ad is over.
+    struct Counters {
+        int showAdsCount = 0;
+        int showVexaAdsCount = 0;
+        int clickCount = 0;
+    };
+    static Counters ReadCounters();
     bool GapOver() const;
+    bool HouseAvailable() const;
+    void ShowHouseInterstitial(std::function<void(bool)> onShowAdFinished, const Counters& counters);
+    void ShowHouseRewardVideo(std::function<void()> onSuccess, std::function<void()> onClosed,
+                              const Counters& counters);
+
+    AdsAdmob* admobControl = nullptr;
+    VexaAdsManager* vexaAdsControl = nullptr;
+    HouseAdsChannel* houseChannel = nullptr;
 };
 
 } // namespace QFX::Ads
