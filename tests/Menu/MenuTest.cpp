@@ -10,6 +10,7 @@
 #include "Engine/Scene/Transform.h"
 #include "Engine/Testing/Harness.h"
 #include "Engine/UI/Image.h"
+#include "Game/Script/Item/BubbleChat.h"
 #include "Game/Script/Item/PlayModeItem.h"
 #include "Game/Script/Manager/GameManager.h"
 #include "Game/Script/Panel/IngamePanel.h"
@@ -241,6 +242,17 @@ TEST_F(MenuTest, ACardPressedDuringTheReturnFlashKeepsItsZoomAndStarts) {
     h->Seconds(2);
     ASSERT_NE(Session(), nullptr) << "the card pressed during the flash starts its session";
     EXPECT_EQ(Panel()->GetTransform()->Find("SessionSpawn")->ChildCount(), 1);
+}
+
+TEST_F(MenuTest, BorriksBubblePopsUpInTheMenuAndClosesWhenAGameStarts) {
+    const std::string bubble = std::string(Menu) + "/Borrik/Bubble";
+    ASSERT_NE(h->Find(bubble), nullptr) << "the menu has Borrik's speech bubble";
+    Browse();
+    h->Seconds(BubbleChat::DelayMax + BubbleChat::PopSeconds);
+    EXPECT_NEAR(h->Find(bubble)->GetTransform()->LocalScale().x, 1, 1e-4f);
+    h->TapObject(Picture);
+    h->Step(2);
+    EXPECT_EQ(h->Find(bubble)->GetTransform()->LocalScale().x, 0);
 }
 
 struct CompletionCase {
