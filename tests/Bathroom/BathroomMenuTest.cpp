@@ -6,6 +6,7 @@
 #include "BathroomFixture.h"
 #include "Engine/Render/Sprite.h"
 #include "Engine/UI/Image.h"
+#include "Game/Script/Manager/EffectManager.h"
 #include "Platform/Network/NetworkReachability.h"
 #include "Support/AnalyticsRecord.h"
 
@@ -87,4 +88,24 @@ TEST_F(BathroomFromMenuTest, ReturningMidGameLeavesNothingBehindAndNeverComplete
     const std::string events = AnalyticsEvents();
     EXPECT_NE(events.find("\"Start_CleanBathroom\""), std::string::npos) << events;
     EXPECT_EQ(events.find("Complete_Clean_Bathroom"), std::string::npos) << events;
+}
+
+TEST_F(BathroomFromMenuTest, LeavingDuringTheToiletSparkleEndsTheSparkleWithTheGame) {
+    h->Seconds(IntroSeconds);
+    SweepFloor();
+    SprayAllSpots();
+    ScrubStain();
+    PickGerms();
+    PushPlunger(5);
+    h->Seconds(1.5f); // the plunger has left and the drained bowl sparkles
+    EffectManager* effects = EffectManager::Instance();
+    ASSERT_NE(effects, nullptr);
+    ASSERT_TRUE(effects->cleanEffect->ActiveSelf()) << "the toilet sparkles once the water is gone";
+
+    h->TapObject("HUDSystem/IngamePanel/ReturnButton");
+    h->Seconds(0.9f); // the flash has removed the game; the sparkle alone would last a second more
+    EXPECT_EQ(h->Find(SpawnPath), nullptr);
+    EXPECT_FALSE(effects->cleanEffect->ActiveSelf()) << "no sparkle left over the menu";
+    h->Seconds(1.1f);
+    EXPECT_EQ(Tweens(), tweensBefore);
 }

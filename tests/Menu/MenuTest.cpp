@@ -10,6 +10,7 @@
 #include "Engine/Scene/Transform.h"
 #include "Engine/Testing/Harness.h"
 #include "Engine/UI/Image.h"
+#include "Game/Script/Item/BubbleChat.h"
 #include "Game/Script/Item/PlayModeItem.h"
 #include "Game/Script/Manager/GameManager.h"
 #include "Game/Script/Panel/IngamePanel.h"
@@ -194,6 +195,64 @@ TEST_F(MenuTest, ReturnDuringTheZoomStartsNoSession) {
     EXPECT_EQ(Session(), nullptr);
     EXPECT_FALSE(Active(std::string(Menu) + "/ZoomImage"));
     EXPECT_TRUE(Active(Setting));
+}
+
+// The largest scale any card shows over `seconds`, sampled every frame.
+float LargestCardScale(Engine::Testing::Harness& h, IngamePanel* menu, float seconds) {
+    float largest = 0;
+    for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+        h.Step();
+        for (const Engine::Ref<PlayModeItem>& card : menu->playMode)
+            if (card)
+                largest = std::max(largest, card->GetTransform()->LocalScale().x);
+    }
+    return largest;
+}
+
+TEST_F(MenuTest, ReturnPressedMidPulseNeverGrowsTheCards) {
+    Browse();
+    IngamePanel* menu = Panel();
+    // Each press of return restarts the pulses; catch each one while some card is swollen.
+    for (int press = 0; press < 12; ++press) {
+        for (int frame = 0; frame < 6 * 60; ++frame) {
+            h->Step();
+            const bool swollen = std::any_of(menu->playMode.begin(), menu->playMode.end(),
+                                             [](const Engine::Ref<PlayModeItem>& c) {
+                                                 return c && c->GetTransform()->LocalScale().x > 1.05f;
+                                             });
+            if (swollen)
+                break;
+        }
+        h->TapObject(Return);
+    }
+    EXPECT_LE(LargestCardScale(*h, menu, 12), 1 + PlayModeItem::PulseGrow + 1e-3f);
+}
+
+TEST_F(MenuTest, ACardPressedDuringTheReturnFlashKeepsItsZoomAndStarts) {
+    Browse();
+    h->TapObject(Picture);
+    h->Seconds(0.5f);
+    h->TapObject(Return); // during the zoom: the flash runs over the uncovered cards
+    h->Seconds(0.1f);
+    h->TapObject(Picture);
+    ASSERT_TRUE(Panel()->IsZooming()) << "the press during the flash was taken";
+    h->Seconds(0.5f); // the flash has covered the screen
+    EXPECT_TRUE(Active(std::string(Menu) + "/ZoomImage")) << "the flash left the new zoom showing";
+    EXPECT_TRUE(Panel()->IsZooming());
+    h->Seconds(2);
+    ASSERT_NE(Session(), nullptr) << "the card pressed during the flash starts its session";
+    EXPECT_EQ(Panel()->GetTransform()->Find("SessionSpawn")->ChildCount(), 1);
+}
+
+TEST_F(MenuTest, BorriksBubblePopsUpInTheMenuAndClosesWhenAGameStarts) {
+    const std::string bubble = std::string(Menu) + "/Borrik/Bubble";
+    ASSERT_NE(h->Find(bubble), nullptr) << "the menu has Borrik's speech bubble";
+    Browse();
+    h->Seconds(BubbleChat::DelayMax + BubbleChat::PopSeconds);
+    EXPECT_NEAR(h->Find(bubble)->GetTransform()->LocalScale().x, 1, 1e-4f);
+    h->TapObject(Picture);
+    h->Step(2);
+    EXPECT_EQ(h->Find(bubble)->GetTransform()->LocalScale().x, 0);
 }
 
 struct CompletionCase {

@@ -14,6 +14,7 @@
 ENGINE_COMPONENT(PlayModeItem, "PlayModeItem");
 
 void PlayModeItem::OnStart() {
+    restScale = GetTransform()->LocalScale();
     if (button)
         button->onClick += Engine::MakeCallback(this, &PlayModeItem::OnButtonClick);
     auto& events = QFX::EventDispatcher::Instance();
@@ -58,9 +59,11 @@ void PlayModeItem::Animate() {
     const float wait = std::uniform_real_distribution<float>(PulseWaitMin, PulseWaitMax)(
         Engine::Runtime::Current().Random());
     Engine::Transform* t = GetTransform();
-    const Engine::Vector3 scale = t->LocalScale();
+    // Every pulse starts from the resting size: one cut short mid-swell (a press of return) would
+    // otherwise become the next pulse's start, and the card would grow a little with each press.
+    t->SetLocalScale(restScale);
     Engine::Ref<PlayModeItem> self = this;
-    tween = Engine::Tween::Scale(t, scale.x + PulseGrow, PulseTime)
+    tween = Engine::Tween::Scale(t, restScale.x + PulseGrow, PulseTime)
                 .SetDelay(wait)
                 .SetLoops(2, Engine::Tween::LoopType::Yoyo)
                 .OnComplete([self] {
@@ -72,5 +75,5 @@ void PlayModeItem::Animate() {
 void PlayModeItem::StopAnimate() {
     tween.Kill();
     canClick = false;
-    GetTransform()->SetLocalScale({1, 1, 1});
+    GetTransform()->SetLocalScale(restScale);
 }

@@ -31,7 +31,7 @@ public:
     // Accepts presses again and starts pulsing.
     void EnableMode();
     void OnButtonClick();
-    // After a random 3 to 5 s, swells by 0.1 and back, then waits again.
+    // After a random 3 to 5 s, swells by 0.1 from its resting size and back, then waits again.
     void Animate();
     // Stops the pulse at the resting size. A session has been asked for, so the button also stops
     // accepting presses until the menu is back (one session at a time).
@@ -45,4 +45,5 @@ protected:
 
 private:
     bool listening = false;
+    Engine::Vector3 restScale{1, 1, 1}; // the size the scene gives the card; pulses start from it
 };

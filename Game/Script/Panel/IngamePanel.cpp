@@ -346,6 +346,10 @@ void IngamePanel::ReturnFlash() {
         MenuMusic();
         if (Engine::GameObject* session = self->RunningSession())
             Engine::GameObject::Destroy(session);
+        // A card pressed during the flash (a return during the zoom leaves the cards uncovered and
+        // pressable) has started a new zoom: leave it running.
+        if (self->IsZooming())
+            return;
         // A return during the zoom leaves the transition where it stopped: put it back at rest.
         self->zoomImage->SetLocalPosition({0, 0, 0});
         self->zoomImage->SetLocalScale({ZoomOpenScale, ZoomOpenScale, ZoomOpenScale});
