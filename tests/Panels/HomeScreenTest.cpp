@@ -2,7 +2,9 @@
 // to the in-game menu behind the flash, and the settings panel's sound toggles.
 
 #include "Engine/Audio/AudioBackend.h"
+#include "Engine/Storage/SettingsStore.h"
 #include "Engine/Testing/Harness.h"
+#include "Engine/UI/Image.h"
 #include "Game/Script/Item/FlashScreen.h"
 #include "Game/Script/Manager/SoundManager.h"
 #include "Game/Script/Panel/IngamePanel.h"
@@ -187,3 +189,48 @@ TEST_F(HomeScreen, ClosedSettingsReopenAsTheSameObjectWithoutAnotherPush) {
 }
 
 } // namespace
+
+TEST_F(HomeScreen, SwitchesTurnedOffAreKeptForTheNextStart) {
+    FinishIntro();
+    h.TapObject("HUDSystem/StartPanel/SettingButton");
+    h.TapObject("HUDSystem/SettingPanel/Window/MusicButton");
+    h.TapObject("HUDSystem/SettingPanel/Window/SoundButton");
+    Engine::SettingsStore& store = Engine::SettingsStore::Instance();
+    EXPECT_EQ(store.GetInt(SoundManager::MuteBgmKey), 1);
+    EXPECT_EQ(store.GetInt(SoundManager::MuteSoundKey), 1);
+    h.TapObject("HUDSystem/SettingPanel/Window/SoundButton");
+    EXPECT_EQ(store.GetInt(SoundManager::MuteSoundKey), 0) << "turned on again";
+    store.DeleteKey(SoundManager::MuteBgmKey);
+    store.DeleteKey(SoundManager::MuteSoundKey);
+}
+
+// The next start, with the music left off and the sounds on.
+class HomeScreenAfterMusicOff : public HomeScreen {
+protected:
+    void SetUp() override {
+        Engine::SettingsStore::Instance().SetInt(SoundManager::MuteBgmKey, 1);
+        Engine::SettingsStore::Instance().SetInt(SoundManager::MuteSoundKey, 0);
+        HomeScreen::SetUp();
+    }
+    void TearDown() override {
+        // The store is process-wide: later tests start with both switches on.
+        Engine::SettingsStore::Instance().DeleteKey(SoundManager::MuteBgmKey);
+        Engine::SettingsStore::Instance().DeleteKey(SoundManager::MuteSoundKey);
+        HomeScreen::TearDown();
+    }
+};
+
+TEST_F(HomeScreenAfterMusicOff, StartsWithTheMusicOffAndThePanelShowsIt) {
+    SoundManager* sound = SoundManager::Instance();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_TRUE(sound->isMuteBgm);
+    EXPECT_FALSE(sound->isMuteSound);
+    EXPECT_EQ(sound->bgm->GetVolume(), 0);
+    FinishIntro();
+    h.TapObject("HUDSystem/StartPanel/SettingButton");
+    auto* settings = h.Find("HUDSystem/SettingPanel")->GetComponent<SettingPanel>();
+    auto* music = h.Find("HUDSystem/SettingPanel/Window/MusicButton")->GetComponent<Engine::UI::Image>();
+    EXPECT_EQ(music->sprite, settings->sprites[1]);
+    h.TapObject("HUDSystem/SettingPanel/Window/MusicButton");
+    EXPECT_FALSE(sound->isMuteBgm) << "one press turns the kept switch back on";
+}

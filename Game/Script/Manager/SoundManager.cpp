@@ -6,6 +6,7 @@
 #include "Engine/Core/Statics.h"
 #include "Engine/Runtime/Runtime.h"
 #include "Engine/Scene/GameObject.h"
+#include "Engine/Storage/SettingsStore.h"
 #include "Engine/Tween/Tween.h"
 #include "Game/Script/Data/ContentTable.h"
 #include "QFXLib/EventDispatcher/EventDispatcher.h"
@@ -46,6 +47,14 @@ void SoundManager::OnCreate() {
         Engine::GameObject::DontDestroyOnLoad(gameObject);
     }
     LoadSoundData();
+    if (instance.Get() != this)
+        return;
+    // The switches as they were left: music and sounds that were off stay off.
+    Engine::SettingsStore& store = Engine::SettingsStore::Instance();
+    if (store.GetInt(MuteBgmKey, 0) != 0)
+        MuteBGM();
+    if (store.GetInt(MuteSoundKey, 0) != 0)
+        MuteSound();
 }
 
 void SoundManager::LoadSoundData() {
@@ -292,10 +301,12 @@ void SoundManager::MuteBGM() {
     if (Engine::AudioSource* source = bgm.Get())
         source->SetVolume(0);
     isMuteBgm = true;
+    Engine::SettingsStore::Instance().SetInt(MuteBgmKey, 1);
 }
 
 void SoundManager::UnmuteBGM() {
     isMuteBgm = false;
+    Engine::SettingsStore::Instance().SetInt(MuteBgmKey, 0);
     if (Engine::AudioSource* source = bgm.Get())
         source->SetVolume(MusicVolume);
 }
@@ -305,10 +316,12 @@ void SoundManager::MuteSound() {
         if (Engine::AudioSource* source = channel->Get())
             source->SetVolume(0);
     isMuteSound = true;
+    Engine::SettingsStore::Instance().SetInt(MuteSoundKey, 1);
 }
 
 void SoundManager::UnmuteSound() {
     isMuteSound = false;
+    Engine::SettingsStore::Instance().SetInt(MuteSoundKey, 0);
     if (Engine::AudioSource* source = sfx.Get())
         source->SetVolume(EffectsVolume);
     if (Engine::AudioSource* source = character.Get())

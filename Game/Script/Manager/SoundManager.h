@@ -2,7 +2,8 @@
 // Plays all music and sound of the app on four channels of its object: the background music, the
 // interface and effect one-shots, the characters' voice lines and the mini-game sounds. Callers ask
 // for a sound by name; which clip a name means is an index into a clip list of the "SoundData" table.
-// Mute states last until the app ends; every start begins unmuted.
+// The music and sound switches are kept in the settings store, so a start comes back as the child or
+// a parent left them.
 
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Core/Object.h"
@@ -22,6 +23,10 @@ public:
     // The first SoundManager created; it survives scene loads, and a later one neither replaces nor
     // destroys it.
     static SoundManager* Instance();
+
+    // Settings-store keys of the two switches (1 = off).
+    static constexpr const char* MuteBgmKey = "mute_bgm";
+    static constexpr const char* MuteSoundKey = "mute_sound";
 
     bool isMuteBgm = false;
     bool isMuteSound = false;
@@ -81,6 +86,7 @@ public:
     // Switches the music to track `_id` (0 menu, 1 boat, 2 change clothes, 3 classroom, 4 bathroom)
     // unless music or effects are muted.
     void ChangeBGM(int _id);
+    // The settings panel's switches; each choice is kept for the next start.
     void MuteBGM();
     void UnmuteBGM();
     void MuteSound();

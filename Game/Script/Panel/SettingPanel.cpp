@@ -23,6 +23,15 @@ void SettingPanel::OnStart() {
         closeButton->onClick += Engine::MakeCallback(this, &SettingPanel::OnCloseClick);
     if (!bgmButton || !soundButton || !closeButton)
         Engine::Log::Error("[SettingPanel] '" + gameObject->Path() + "': a button is not set");
+    // The switches are kept from one start to the next, so the panel opens showing them as they are.
+    if (SoundManager* sound = SoundManager::Instance()) {
+        isMuteBgm = sound->isMuteBgm;
+        isMuteSound = sound->isMuteSound;
+        if (isMuteBgm)
+            SetIcon(bgmButton, 1);
+        if (isMuteSound)
+            SetIcon(soundButton, 3);
+    }
 }
 
 void SettingPanel::SetIcon(const Engine::Ref<ButtonBase>& button, std::size_t spriteIndex) {
