@@ -135,8 +135,12 @@ void Runtime::CollectComponents(std::vector<Component*>& out) {
 }
 
 void Runtime::Frame(float realDelta) {
-    if (realDelta < 0)
-        realDelta = options.fixedStep > 0 ? options.fixedStep : 1.0f / 60.0f;
+    // A fixed-step run replays exactly only if every clock moves by the step, whatever a caller
+    // measured: the delta given is for runs that follow real time.
+    if (options.fixedStep > 0)
+        realDelta = options.fixedStep;
+    else if (realDelta < 0)
+        realDelta = 1.0f / 60.0f;
     Time::Advance(realDelta);
     inFrame = true;
 

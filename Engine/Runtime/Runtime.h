@@ -62,7 +62,8 @@ public:
     // Draws the current state now (before a screenshot when frames are not drawn as they go).
     void Draw() { backend.Render(*this); }
 
-    // One frame of `realDelta` seconds (the fixed step when negative).
+    // One frame of `realDelta` seconds (1/60 s when negative). A fixed-step run always advances by
+    // its step, so no clock a component reads depends on how long the frame really took.
     void Frame(float realDelta = -1);
     std::uint64_t FrameIndex() const { return frameIndex; }
 
