@@ -64,6 +64,14 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
         } else if (a == "--log") {
             if (!value(out.logFile))
                 return false;
+        } else if (a == "--network") {
+            if (!value(v))
+                return false;
+            if (v != "auto" && v != "online" && v != "offline") {
+                error = "--network needs auto, online or offline, not '" + v + "'";
+                return false;
+            }
+            out.network = v;
         } else {
             error = "unknown option '" + a + "'";
             return false;
@@ -84,5 +92,6 @@ const char* CommandLine::Usage() {
            "  --dump-scene FILE   write every loaded scene as JSON when the run ends\n"
            "  --screenshot FILE   write the last frame as a PNG when the run ends\n"
            "  --log FILE          also write the log to FILE\n"
+           "  --network MODE      auto (ask the system), online or offline; kept as a setting\n"
            "  --help, --version\n";
 }

@@ -17,6 +17,7 @@ struct CommandLine {
     std::string dumpScene;
     std::string screenshot;
     std::string logFile;
+    std::string network; // "auto", "online" or "offline"; empty keeps the stored setting
     bool help = false;
     bool version = false;
 

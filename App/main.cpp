@@ -11,6 +11,7 @@
 #include "Engine/Runtime/Time.h"
 #include "Engine/Storage/Paths.h"
 #include "Engine/Storage/SettingsStore.h"
+#include "Platform/Network/NetworkReachability.h"
 
 #include <chrono>
 #include <cstdio>
@@ -32,6 +33,8 @@ int Run(const CommandLine& cl) {
         Engine::Paths::SetPersistentDataPath(cl.dataDir);
     if (!cl.contentDir.empty())
         Engine::Paths::SetContentPath(cl.contentDir);
+    if (!cl.network.empty())
+        Platform::NetworkReachability::SetMode(*Platform::NetworkReachability::ParseMode(cl.network));
 
     Engine::ScriptRunner script;
     if (!cl.script.empty()) {
