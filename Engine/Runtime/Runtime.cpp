@@ -7,6 +7,7 @@
 #include "Engine/Scene/Lifecycle.h"
 #include "Engine/Scene/Transform.h"
 #include "Engine/Storage/SettingsStore.h"
+#include "Engine/Tween/Manager.h"
 
 #include <algorithm>
 
@@ -69,6 +70,9 @@ Runtime::Runtime(Backend::Backend& b, RuntimeOptions o)
         Log::Error("A second engine runtime was created while one is running; the newest one is current");
     current = this;
     Time::Reset();
+    // The tweens' random source (shake directions) follows the run's seed like everything else,
+    // so a run with the same seed shakes the same way.
+    Tween::Manager::Default().SetRandomSeed(static_cast<std::uint32_t>(o.seed ^ (o.seed >> 32)));
 }
 
 Runtime::~Runtime() {

@@ -1,11 +1,14 @@
-// The clocks of a fixed-step run: whatever a frame is given, every clock a component can read moves
-// by the step, so a run replays exactly however long its frames really took.
+// What a fixed-step run replays on: whatever a frame is given, every clock a component can read
+// moves by the step, and the random sources follow the run's seed.
 
 #include "Engine/Runtime/Time.h"
 
+#include "Engine/Scene/Transform.h"
 #include "Engine/Testing/Harness.h"
+#include "Engine/Tween/Shortcuts.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace Engine;
 
@@ -28,6 +31,32 @@ TEST(FixedStepClocks, EveryClockMovesByTheStepWhateverTheFrameIsGiven) {
     EXPECT_NEAR(Time::RealtimeSinceStartup() - realtime, 3.0 * step, 1e-6);
     EXPECT_NEAR(Time::TimeSinceStart() - time, 1.5 * step, 1e-6);
     Time::SetTimeScale(1);
+}
+
+} // namespace
+
+namespace {
+
+// Where a shaken object is, frame by frame, in a fresh run with the given seed.
+std::vector<float> ShakePath(std::uint64_t seed) {
+    Testing::HarnessOptions options;
+    options.seed = seed;
+    Testing::Harness h(options);
+    GameObject* o = GameObject::Create("Shaken");
+    Tween::ShakePosition(o->GetTransform(), 0.5f, {1, 1, 0});
+    std::vector<float> path;
+    for (int i = 0; i < 20; ++i) {
+        h.Step();
+        path.push_back(o->GetTransform()->Position().x);
+        path.push_back(o->GetTransform()->Position().y);
+    }
+    return path;
+}
+
+TEST(FixedStepClocks, RunsWithTheSameSeedShakeTheSameWay) {
+    const std::vector<float> first = ShakePath(7);
+    EXPECT_EQ(ShakePath(7), first);
+    EXPECT_NE(ShakePath(8), first);
 }
 
 } // namespace
