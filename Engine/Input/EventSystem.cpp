@@ -151,10 +151,18 @@ void Move(PointerState& s, Vector2 screen) {
 void Release(PointerState& s, Vector2 screen) {
     if (screen != s.data.position)
         Move(s, screen);
-    // The up handlers may destroy what lies under the finger: then there is nothing to click.
-    Ref<GameObject> current = EventSystem::RaycastTop(screen);
+    // What lies under the finger, and its ancestors: the up handlers may destroy some of them, and
+    // the click goes to the handler found from the nearest one still alive.
+    std::vector<Ref<GameObject>> under;
+    for (GameObject* o = EventSystem::RaycastTop(screen); o; o = ParentOf(o))
+        under.emplace_back(o);
     Execute<PointerUpHandler>(s.data.pointerPress, [&](PointerUpHandler& h) { h.OnPointerUp(s.data); });
-    GameObject* clickTarget = HandlerFor<PointerClickHandler>(current.Get());
+    GameObject* clickTarget = nullptr;
+    for (const Ref<GameObject>& ref : under)
+        if (GameObject* o = ref.Get()) {
+            clickTarget = HandlerFor<PointerClickHandler>(o);
+            break;
+        }
     if (s.data.eligibleForClick && clickTarget && s.data.pointerPress == clickTarget) {
         s.data.clickCount = 1;
         Execute<PointerClickHandler>(clickTarget, [&](PointerClickHandler& h) { h.OnPointerClick(s.data); });
