@@ -166,7 +166,7 @@ void Runtime::Frame(float realDelta) {
 
     for (auto& d : delayedDestroys)
         if (IsAlive(d.life) && Time::TimeSinceStart() >= d.due) {
-            pendingDestroys.push_back(d.object);
+            pendingDestroys.push_back({d.object, d.life});
             d.life.reset();
         }
     std::erase_if(delayedDestroys, [](const DelayedDestroy& d) { return !IsAlive(d.life); });
@@ -397,7 +397,7 @@ void Runtime::ScheduleDestroy(Object* object, float delaySeconds) {
         go->destroyPending = true;
     else if (auto* c = dynamic_cast<Component*>(object))
         c->destroyPending = true;
-    pendingDestroys.push_back(object);
+    pendingDestroys.push_back({object, object->Life()});
 }
 
 void Runtime::DestroyNow(Object* object) {
@@ -438,10 +438,9 @@ void Runtime::DestroyNow(Object* object) {
 void Runtime::ApplyDestroys() {
     // Destroy hooks may destroy more objects; those join this pass.
     for (std::size_t i = 0; i < pendingDestroys.size(); ++i) {
-        Object* o = pendingDestroys[i];
-        if (!o || !o->IsAlive())
+        if (!IsAlive(pendingDestroys[i].life))
             continue;
-        DestroyNow(o);
+        DestroyNow(pendingDestroys[i].object);
     }
     pendingDestroys.clear();
 }

@@ -124,7 +124,13 @@ private:
         double due;
     };
     std::vector<DelayedDestroy> delayedDestroys;
-    std::vector<Object*> pendingDestroys;
+    // Destroys asked for may wait across the end of a frame (asked between frames, or when the
+    // engine quits with some pending): each keeps its object's life token.
+    struct PendingDestroy {
+        Object* object;
+        LifeTokenPtr life;
+    };
+    std::vector<PendingDestroy> pendingDestroys;
     std::vector<std::unique_ptr<Object>> graveyard;
     std::vector<Component*> frameComponents;
     std::vector<Backend::PlatformEvent> frameEvents;
