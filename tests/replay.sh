@@ -5,11 +5,13 @@
 # means something read the wall clock, the machine's network or a worker thread's timing.
 #
 #   replay.sh APP SCRIPT WORK_DIR [SEED]
+# The seed defaults to the app's own default (1): the play-through scripts are written for the
+# answers that seed deals (which flask mixes right, which dock a friend needs).
 set -eu
 app=$1
 script=$2
 work=$3
-seed=${4:-7}
+seed=${4:-1}
 
 rm -rf "$work"
 mkdir -p "$work"
