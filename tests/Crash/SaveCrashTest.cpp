@@ -50,7 +50,7 @@ constexpr auto kAmongSaves = 200ms;
 constexpr auto kStartUp = 1000ms;
 // How long to look for the first write before killing anyway (a start that never saves is caught
 // by the checks after the kill).
-constexpr auto kFirstWriteLimit = 30s;
+constexpr auto kFirstWriteLimit = 10s;
 // A run that is not killed must end by itself within this time (start, a save, quit).
 constexpr auto kCleanRunLimit = 60s;
 
@@ -191,7 +191,10 @@ void Seed(const Folder& f, const UserData& user) {
     local.data[0] = JsonTool::SerializeObject(user);
     BinaryDataManager::Encoded bytes = BinaryDataManager::Encode(JsonTool::SerializeObject(local));
     ASSERT_TRUE(bytes.ok) << bytes.error;
-    Engine::FileResult written = Engine::Files::WriteAtomically(f.Save(), bytes.bytes);
+    // A kill before the first run got far enough leaves no data folder yet.
+    Engine::FileResult written = Engine::Files::CreateDirectories(f.data);
+    if (written)
+        written = Engine::Files::WriteAtomically(f.Save(), bytes.bytes);
     ASSERT_TRUE(written) << written.error;
 }
 
@@ -250,7 +253,7 @@ TEST(SaveCrash, EveryKillLeavesAWholeRecordThatTheNextStartReads) {
             UserData seeded;
             seeded.coin = 1000 + kill;
             seeded.countRateUs = kill;
-            Seed(f, seeded);
+            ASSERT_NO_FATAL_FAILURE(Seed(f, seeded));
             start = seeded;
         } else {
             start = OnDisk(f, error);
