@@ -61,10 +61,14 @@ struct Folder {
 };
 
 // The loop the app plays: a save on every trip to the background, one per frame pair.
+// A fresh start shows the intro film first; the progress is the main scene's, behind it.
+constexpr const char* IntroSkip = "wait 0.5\ntap IntroVideo/SkipButton\nframes 2\n";
+
 std::string WriteLoopScript(const Folder& f) {
     std::string path = f.temp / "save-loop.txt";
     std::ofstream out(path);
     out << "# background and foreground, over and over: every background saves the progress\n";
+    out << IntroSkip;
     for (int i = 0; i < 20000; ++i)
         out << "background\nframes 1\nforeground\nframes 1\n";
     return path;
@@ -72,7 +76,7 @@ std::string WriteLoopScript(const Folder& f) {
 
 std::string WriteQuitScript(const Folder& f) {
     std::string path = f.temp / "save-once.txt";
-    std::ofstream(path) << "frames 30\nbackground\nframes 1\nforeground\nframes 1\nquit\n";
+    std::ofstream(path) << IntroSkip << "frames 30\nbackground\nframes 1\nforeground\nframes 1\nquit\n";
     return path;
 }
 
