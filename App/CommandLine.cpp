@@ -83,6 +83,14 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
                 return false;
             }
             out.adsCa = args[++i];
+        } else if (a == "--network") {
+            if (!value(v))
+                return false;
+            if (v != "auto" && v != "online" && v != "offline") {
+                error = "--network needs auto, online or offline, not '" + v + "'";
+                return false;
+            }
+            out.network = v;
         } else {
             error = "unknown option '" + a + "'";
             return false;
@@ -106,5 +114,6 @@ const char* CommandLine::Usage() {
            "  --log FILE          also write the log to FILE\n"
            "  --ads-server URL    the ad network's server (kept in the settings; empty: no ads)\n"
            "  --ads-ca FILE       CA certificate that server's HTTPS is checked with (kept in the settings)\n"
+           "  --network MODE      auto (ask the system), online or offline; kept as a setting\n"
            "  --help, --version\n";
 }

@@ -20,6 +20,7 @@ struct CommandLine {
     // The ad network the app talks to, written to the settings store at start (empty: none).
     std::optional<std::string> adsServer;
     std::optional<std::string> adsCa;
+    std::string network; // "auto", "online" or "offline"; empty keeps the stored setting
     bool help = false;
     bool version = false;
 

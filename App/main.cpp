@@ -13,6 +13,7 @@
 #include "Engine/Storage/Paths.h"
 #include "Engine/Storage/SettingsStore.h"
 #include "Engine/Web/WebRequest.h"
+#include "Platform/Network/NetworkReachability.h"
 
 #include <chrono>
 #include <cstdio>
@@ -67,6 +68,8 @@ int Run(const CommandLine& cl) {
     Log::Info("Content folder: " + *content);
     if (!WriteAdsSettings(cl))
         return 2;
+    if (!cl.network.empty())
+        Platform::NetworkReachability::SetMode(*Platform::NetworkReachability::ParseMode(cl.network));
 
     Engine::ScriptRunner script;
     if (!cl.script.empty()) {

@@ -53,20 +53,16 @@ CarrierText BinaryDataManager::Decode(std::string_view bytes, std::string_view p
     return r;
 }
 
-CarrierText BinaryDataManager::ReadCarrier(const std::string& path) {
-    Engine::FileReadResult file = Engine::Files::ReadBounded(path, kMaxFileBytes);
-    if (!file) {
-        CarrierText r;
-        r.error = file.error;
-        return r;
-    }
-    return Decode(file.bytes, path);
-}
-
 Engine::FileResult BinaryDataManager::WriteCarrier(const std::string& path, std::string_view text) {
     Encoded e = Encode(text);
     if (!e.ok)
         return {false, path + ": cannot encode the save container: " + e.error};
+    // A file the reader would refuse must never replace one it accepts: the next start would lose
+    // the progress instead of this one save.
+    if (e.bytes.size() > kMaxFileBytes)
+        return {false, path + ": not saved, the record would be " + std::to_string(e.bytes.size()) +
+                           " bytes, over the read limit of " + std::to_string(kMaxFileBytes) +
+                           " bytes; the previous save is kept"};
     return Engine::Files::WriteAtomically(path, e.bytes);
 }
 

@@ -56,15 +56,27 @@ public:
         std::string path = PathFile(fileName);
         if (!Engine::Files::Exists(path))
             return SetupDefaultData<T>(fileName);
+        Engine::FileReadResult file = Engine::Files::ReadBounded(path, kMaxFileBytes);
+        if (!file) {
+            LoadResult<T> r;
+            r.error = std::move(file.error);
+            return r;
+        }
+        return ReadData<T>(file.bytes, path);
+    }
+
+    // What LoadData makes of a file's bytes: the container, then the record in its text. `path` only
+    // names the file in errors.
+    template <SavedRecord T> static LoadResult<T> ReadData(std::string_view bytes, std::string_view path) {
         LoadResult<T> r;
-        CarrierText carrier = ReadCarrier(path);
+        CarrierText carrier = Decode(bytes, path);
         if (!carrier) {
             r.error = std::move(carrier.error);
             return r;
         }
         JsonTool::Result<T> parsed = JsonTool::DeserializeObject<T>(carrier.text);
         if (!parsed) {
-            r.error = path + ": the saved record does not parse: " + parsed.error;
+            r.error = std::string(path) + ": the saved record does not parse: " + parsed.error;
             return r;
         }
         r.ok = true;
@@ -73,7 +85,8 @@ public:
     }
 
     // Replaces the file with a container of `data`. The file must already exist: containers are
-    // created by LoadData, so a missing file means the record was never loaded from it.
+    // created by LoadData, so a missing file means the record was never loaded from it. A container
+    // over kMaxFileBytes is not written (the old file stays): it could not be read back.
     template <SavedRecord T> static Engine::FileResult SaveData(const T& data, std::string_view fileName) {
         std::string path = PathFile(fileName);
         if (!Engine::Files::Exists(path))
@@ -104,7 +117,6 @@ private:
         return r;
     }
 
-    static CarrierText ReadCarrier(const std::string& path);
     static Engine::FileResult WriteCarrier(const std::string& path, std::string_view text);
 };
 

@@ -24,6 +24,23 @@ namespace {
 std::shared_ptr<LocalDataManager> instance;
 const bool resetRegistered = (Engine::Statics::OnReset([] { instance.reset(); }), true);
 
+// Element 0 of the saved record, parsed.
+LocalDataManager::ProgressRead ProgressOf(const LocalData& local, std::string_view path) {
+    LocalDataManager::ProgressRead r;
+    if (local.data.empty()) {
+        r.error = std::string(path) + ": the save holds no progress record";
+        return r;
+    }
+    JsonTool::Result<UserData> parsed = JsonTool::DeserializeObject<UserData>(local.data[0]);
+    if (!parsed) {
+        r.error = std::string(path) + ": the progress record does not parse: " + parsed.error;
+        return r;
+    }
+    r.ok = true;
+    r.userData = std::move(parsed.value);
+    return r;
+}
+
 // Error texts may hold one line per bad field; the report stays one line.
 std::string OneLine(std::string text) {
     for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
@@ -71,18 +88,26 @@ bool LocalDataManager::LoadLocalData() {
             return false;
         }
         error = loaded.error;
-    } else if (loaded.data.data.empty()) {
-        error = path + ": the save holds no progress record";
     } else {
-        JsonTool::Result<UserData> parsed = JsonTool::DeserializeObject<UserData>(loaded.data.data[0]);
-        if (parsed) {
-            userData = std::move(parsed.value);
+        ProgressRead progress = ProgressOf(loaded.data, path);
+        if (progress) {
+            userData = std::move(progress.userData);
             return true;
         }
-        error = path + ": the progress record does not parse: " + parsed.error;
+        error = std::move(progress.error);
     }
     RecoverUnreadable(error);
     return false;
+}
+
+LocalDataManager::ProgressRead LocalDataManager::ReadProgress(std::string_view bytes, std::string_view path) {
+    QFX::BinaryData::LoadResult<LocalData> local = BinaryDataManager::ReadData<LocalData>(bytes, path);
+    if (!local) {
+        ProgressRead r;
+        r.error = std::move(local.error);
+        return r;
+    }
+    return ProgressOf(local.data, path);
 }
 
 void LocalDataManager::RecoverUnreadable(const std::string& error) {

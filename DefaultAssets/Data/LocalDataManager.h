@@ -28,8 +28,19 @@ public:
     // Replaces `userData` with the saved record. False when the file could not be read (it was then
     // handled as described above and `userData` holds new-player values).
     bool LoadLocalData();
-    // Writes `userData` to the save file. False (with an error line) when it could not.
+    // Writes `userData` to the save file. False (with an error line) when it could not; the file on
+    // disk is then the previous save, whole.
     bool SaveLocalData();
+
+    // What a load makes of a save file's bytes: the container, the record text in it and the
+    // progress record in that. `path` only names the file in the error.
+    struct ProgressRead {
+        bool ok = false;
+        UserData userData;
+        std::string error;
+        explicit operator bool() const { return ok; }
+    };
+    static ProgressRead ReadProgress(std::string_view bytes, std::string_view path);
 
     // The progress record of this run. The asset's own value is only a starting point: it is
     // replaced by the saved record, or by new-player values when the file is unreadable.

@@ -10,6 +10,7 @@
 
 #include <charconv>
 #include <sstream>
+#include <thread>
 
 namespace Engine {
 namespace {
@@ -255,17 +256,19 @@ bool ScriptRunner::Run(Runtime& runtime, const Command& c) {
         if (c.args[0].find("..") != std::string::npos)
             return Fail(c, "the file must lie inside the data folder");
         std::string path = Paths::Join(Paths::PersistentDataPath(), c.args[0]);
-        FileReadResult r = Files::ReadBounded(path, 64u << 20);
-        if (r.ok && r.bytes.find(text) != std::string::npos)
-            return true;
-        // Some files are written by worker threads: give them two seconds of real time.
-        if (!started) {
-            started = true;
-            waitUntil = now + 2.0;
+        // The file may still be on its way from a worker thread (the analytics writer). Wait for it
+        // here, on the wall clock and without running frames: the engine's clocks move by the fixed
+        // step, not with real time, and the frames a run takes must not depend on a thread's speed.
+        const auto deadline = std::chrono::steady_clock::now() + fileWaitLimit;
+        for (;;) {
+            FileReadResult r = Files::ReadBounded(path, 64u << 20);
+            if (r.ok && r.bytes.find(text) != std::string::npos)
+                return true;
+            if (std::chrono::steady_clock::now() >= deadline)
+                return Fail(c, (r.ok ? path + " does not contain that text" : r.error) + " (waited " +
+                                   std::to_string(fileWaitLimit.count()) + " ms)");
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        if (now < waitUntil)
-            return false;
-        return Fail(c, r.ok ? path + " does not contain that text" : r.error);
     }
     if (c.verb == "dump") {
         if (!SceneDump::Write(c.args[0], why))

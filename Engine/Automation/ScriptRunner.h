@@ -7,13 +7,15 @@
 //   expect-active PATH | expect-inactive PATH | expect-log TEXT | expect-file FILE TEXT
 //   dump FILE | screenshot FILE | quit
 //
-// expect-file looks for TEXT in a file the app wrote under its data folder (FILE is relative to it).
+// expect-file looks for TEXT in a file the app wrote under its data folder (FILE is relative to it),
+// waiting up to FileWaitLimit of wall-clock time for a worker thread to write it.
 //
 // TARGET is an object path as the scene dump writes it, or a world point "x,y".
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Math.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +28,10 @@ class Runtime;
 class ScriptRunner {
 public:
     enum class Status { Running, Finished, Quit, Failed };
+
+    // How long expect-file waits for its text before it fails.
+    static constexpr std::chrono::milliseconds FileWaitLimit{5000};
+    void SetFileWaitLimit(std::chrono::milliseconds limit) { fileWaitLimit = limit; }
 
     // Parses a script; false with a message naming the file and line when a command is malformed.
     bool LoadFile(const std::string& path, std::string& error);
@@ -64,6 +70,7 @@ private:
     double dragStart = 0, dragSeconds = 0;
     int phase = 0;
     Vector2 pointer;
+    std::chrono::milliseconds fileWaitLimit = FileWaitLimit;
 };
 
 } // namespace Engine

@@ -18,7 +18,9 @@ namespace {
 struct PointerState {
     PointerEventData data;
     bool pressed = false;
-    std::vector<GameObject*> hovered; // pointerEnter and its ancestors that got an enter
+    // pointerEnter and its ancestors that got an enter. Kept from frame to frame, so held as
+    // references: an object destroyed under the finger reads as empty and gets no exit.
+    std::vector<Ref<GameObject>> hovered;
 };
 
 std::map<int, PointerState>& Pointers() {
@@ -40,21 +42,26 @@ template <class H> GameObject* HandlerFor(GameObject* o) {
     return nullptr;
 }
 
-// Calls the handler on every enabled component of the object that implements it.
+// Calls the handler on every enabled component of the object that implements it. A handler may
+// destroy its own object or others: each component is looked at through a reference.
 template <class H, class F> bool Execute(GameObject* o, F call) {
     if (!IsLive(o))
         return false;
-    std::vector<Component*> list;
+    std::vector<Ref<Component>> list;
     for (auto& c : o->Components())
-        list.push_back(c.get());
+        list.emplace_back(c.get());
     bool any = false;
-    for (Component* c : list)
-        if (IsLive(c) && c->IsActiveAndEnabled())
+    for (const Ref<Component>& ref : list)
+        if (Component* c = ref.Get(); c && c->IsActiveAndEnabled())
             if (auto* h = dynamic_cast<H*>(c)) {
                 call(*h);
                 any = true;
             }
     return any;
+}
+
+template <class H, class F> bool Execute(const Ref<GameObject>& o, F call) {
+    return Execute<H>(o.Get(), call);
 }
 
 template <class H, class F> GameObject* ExecuteHierarchy(GameObject* o, F call) {
@@ -76,20 +83,25 @@ bool Contains(const std::vector<GameObject*>& v, GameObject* o) {
     return std::find(v.begin(), v.end(), o) != v.end();
 }
 
+bool Contains(const std::vector<Ref<GameObject>>& v, GameObject* o) {
+    return std::find_if(v.begin(), v.end(), [o](const Ref<GameObject>& r) { return r.Get() == o; }) !=
+           v.end();
+}
+
 void UpdateHover(PointerState& s, GameObject* current) {
     std::vector<GameObject*> chain;
     for (GameObject* o = current; o; o = ParentOf(o))
         chain.push_back(o);
     s.data.pointerEnter = current;
     // Exit those no longer under the pointer (deepest first), then enter the new ones (outermost first).
-    std::vector<GameObject*> old = s.hovered;
-    for (GameObject* o : old)
-        if (!Contains(chain, o) && IsLive(o))
+    std::vector<Ref<GameObject>> old = s.hovered;
+    for (const Ref<GameObject>& ref : old)
+        if (GameObject* o = ref.Get(); o && !Contains(chain, o))
             Execute<PointerExitHandler>(o, [&](PointerExitHandler& h) { h.OnPointerExit(s.data); });
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         if (!Contains(old, *it))
             Execute<PointerEnterHandler>(*it, [&](PointerEnterHandler& h) { h.OnPointerEnter(s.data); });
-    s.hovered = chain;
+    s.hovered.assign(chain.begin(), chain.end());
 }
 
 void Press(PointerState& s, int pointerId, Vector2 screen) {
@@ -103,12 +115,14 @@ void Press(PointerState& s, int pointerId, Vector2 screen) {
     s.pressed = true;
     s.data.eligibleForClick = true;
     s.data.rawPointerPress = current;
+    // The enter handlers may have destroyed what the finger came down on.
+    current = s.data.rawPointerPress.Get();
     GameObject* press = ExecuteHierarchy<PointerDownHandler>(
         current, [&](PointerDownHandler& h) { h.OnPointerDown(s.data); });
     if (!press)
-        press = HandlerFor<PointerClickHandler>(current);
-    s.data.pointerPress = press;
-    s.data.pointerDrag = HandlerFor<DragHandler>(current);
+        press = HandlerFor<PointerClickHandler>(s.data.rawPointerPress.Get());
+    s.data.pointerPress = IsLive(press) ? press : nullptr;
+    s.data.pointerDrag = HandlerFor<DragHandler>(s.data.rawPointerPress.Get());
 }
 
 void Move(PointerState& s, Vector2 screen) {
@@ -116,37 +130,44 @@ void Move(PointerState& s, Vector2 screen) {
     s.data.position = screen;
     s.data.worldPosition = WorldOf(screen);
     UpdateHover(s, EventSystem::RaycastTop(screen));
-    if (!s.pressed || !IsLive(s.data.pointerDrag))
+    if (!s.pressed || !s.data.pointerDrag)
         return;
     if (!s.data.dragging && Vector2::Distance(screen, s.data.pressPosition) >= EventSystem::DragThreshold) {
         Execute<BeginDragHandler>(s.data.pointerDrag, [&](BeginDragHandler& h) { h.OnBeginDrag(s.data); });
         s.data.dragging = true;
     }
     if (s.data.dragging) {
-        if (s.data.pointerPress != s.data.pointerDrag && s.data.pointerPress) {
+        if (s.data.pointerPress && s.data.pointerPress != s.data.pointerDrag) {
             Execute<PointerUpHandler>(s.data.pointerPress,
                                       [&](PointerUpHandler& h) { h.OnPointerUp(s.data); });
             s.data.eligibleForClick = false;
             s.data.pointerPress = nullptr;
             s.data.rawPointerPress = nullptr;
         }
-        if (IsLive(s.data.pointerDrag))
-            Execute<DragHandler>(s.data.pointerDrag, [&](DragHandler& h) { h.OnDrag(s.data); });
+        Execute<DragHandler>(s.data.pointerDrag, [&](DragHandler& h) { h.OnDrag(s.data); });
     }
 }
 
 void Release(PointerState& s, Vector2 screen) {
     if (screen != s.data.position)
         Move(s, screen);
-    GameObject* current = EventSystem::RaycastTop(screen);
-    if (IsLive(s.data.pointerPress))
-        Execute<PointerUpHandler>(s.data.pointerPress, [&](PointerUpHandler& h) { h.OnPointerUp(s.data); });
-    GameObject* clickTarget = HandlerFor<PointerClickHandler>(current);
-    if (s.data.eligibleForClick && clickTarget && clickTarget == s.data.pointerPress) {
+    // What lies under the finger, and its ancestors: the up handlers may destroy some of them, and
+    // the click goes to the handler found from the nearest one still alive.
+    std::vector<Ref<GameObject>> under;
+    for (GameObject* o = EventSystem::RaycastTop(screen); o; o = ParentOf(o))
+        under.emplace_back(o);
+    Execute<PointerUpHandler>(s.data.pointerPress, [&](PointerUpHandler& h) { h.OnPointerUp(s.data); });
+    GameObject* clickTarget = nullptr;
+    for (const Ref<GameObject>& ref : under)
+        if (GameObject* o = ref.Get()) {
+            clickTarget = HandlerFor<PointerClickHandler>(o);
+            break;
+        }
+    if (s.data.eligibleForClick && clickTarget && s.data.pointerPress == clickTarget) {
         s.data.clickCount = 1;
         Execute<PointerClickHandler>(clickTarget, [&](PointerClickHandler& h) { h.OnPointerClick(s.data); });
     }
-    if (s.data.dragging && IsLive(s.data.pointerDrag))
+    if (s.data.dragging)
         Execute<EndDragHandler>(s.data.pointerDrag, [&](EndDragHandler& h) { h.OnEndDrag(s.data); });
     s.pressed = false;
     s.data.dragging = false;

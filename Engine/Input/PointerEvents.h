@@ -4,6 +4,7 @@
 
 #include "Engine/Core/Callback.h"
 #include "Engine/Core/Math.h"
+#include "Engine/Core/Object.h"
 #include "Engine/Scene/Component.h"
 
 #include <vector>
@@ -14,14 +15,16 @@ class GameObject;
 
 struct PointerEventData {
     int pointerId = 0;
-    Vector2 position;                   // screen pixels
-    Vector2 delta;                      // since the last event of this pointer
-    Vector2 pressPosition;              // screen pixels at the press
-    Vector3 worldPosition;              // the position through the main camera, z = 0
-    GameObject* pointerEnter = nullptr; // topmost object under the pointer
-    GameObject* pointerPress = nullptr; // object that took the press
-    GameObject* rawPointerPress = nullptr;
-    GameObject* pointerDrag = nullptr; // object that takes the drag
+    Vector2 position;      // screen pixels
+    Vector2 delta;         // since the last event of this pointer
+    Vector2 pressPosition; // screen pixels at the press
+    Vector3 worldPosition; // the position through the main camera, z = 0
+    // The objects a finger is on outlive the frame, and any of them may be destroyed meanwhile: each
+    // reads as empty once its object is gone.
+    Ref<GameObject> pointerEnter; // topmost object under the pointer
+    Ref<GameObject> pointerPress; // object that took the press
+    Ref<GameObject> rawPointerPress;
+    Ref<GameObject> pointerDrag; // object that takes the drag
     bool dragging = false;
     bool eligibleForClick = false;
     int clickCount = 0;

@@ -7,6 +7,7 @@
 #include "Engine/Scene/Lifecycle.h"
 #include "Engine/Scene/Transform.h"
 #include "Engine/Storage/SettingsStore.h"
+#include "Engine/Tween/Manager.h"
 
 #include <algorithm>
 
@@ -69,6 +70,9 @@ Runtime::Runtime(Backend::Backend& b, RuntimeOptions o)
         Log::Error("A second engine runtime was created while one is running; the newest one is current");
     current = this;
     Time::Reset();
+    // The tweens' random source (shake directions) follows the run's seed like everything else,
+    // so a run with the same seed shakes the same way.
+    Tween::Manager::Default().SetRandomSeed(static_cast<std::uint32_t>(o.seed ^ (o.seed >> 32)));
 }
 
 Runtime::~Runtime() {
@@ -135,8 +139,12 @@ void Runtime::CollectComponents(std::vector<Component*>& out) {
 }
 
 void Runtime::Frame(float realDelta) {
-    if (realDelta < 0)
-        realDelta = options.fixedStep > 0 ? options.fixedStep : 1.0f / 60.0f;
+    // A fixed-step run replays exactly only if every clock moves by the step, whatever a caller
+    // measured: the delta given is for runs that follow real time.
+    if (options.fixedStep > 0)
+        realDelta = options.fixedStep;
+    else if (realDelta < 0)
+        realDelta = 1.0f / 60.0f;
     Time::Advance(realDelta);
     inFrame = true;
 
@@ -158,7 +166,7 @@ void Runtime::Frame(float realDelta) {
 
     for (auto& d : delayedDestroys)
         if (IsAlive(d.life) && Time::TimeSinceStart() >= d.due) {
-            pendingDestroys.push_back(d.object);
+            pendingDestroys.push_back({d.object, d.life});
             d.life.reset();
         }
     std::erase_if(delayedDestroys, [](const DelayedDestroy& d) { return !IsAlive(d.life); });
@@ -389,7 +397,7 @@ void Runtime::ScheduleDestroy(Object* object, float delaySeconds) {
         go->destroyPending = true;
     else if (auto* c = dynamic_cast<Component*>(object))
         c->destroyPending = true;
-    pendingDestroys.push_back(object);
+    pendingDestroys.push_back({object, object->Life()});
 }
 
 void Runtime::DestroyNow(Object* object) {
@@ -430,10 +438,9 @@ void Runtime::DestroyNow(Object* object) {
 void Runtime::ApplyDestroys() {
     // Destroy hooks may destroy more objects; those join this pass.
     for (std::size_t i = 0; i < pendingDestroys.size(); ++i) {
-        Object* o = pendingDestroys[i];
-        if (!o || !o->IsAlive())
+        if (!IsAlive(pendingDestroys[i].life))
             continue;
-        DestroyNow(o);
+        DestroyNow(pendingDestroys[i].object);
     }
     pendingDestroys.clear();
 }

@@ -62,7 +62,8 @@ public:
     // Draws the current state now (before a screenshot when frames are not drawn as they go).
     void Draw() { backend.Render(*this); }
 
-    // One frame of `realDelta` seconds (the fixed step when negative).
+    // One frame of `realDelta` seconds (1/60 s when negative). A fixed-step run always advances by
+    // its step, so no clock a component reads depends on how long the frame really took.
     void Frame(float realDelta = -1);
     std::uint64_t FrameIndex() const { return frameIndex; }
 
@@ -123,7 +124,13 @@ private:
         double due;
     };
     std::vector<DelayedDestroy> delayedDestroys;
-    std::vector<Object*> pendingDestroys;
+    // Destroys asked for may wait across the end of a frame (asked between frames, or when the
+    // engine quits with some pending): each keeps its object's life token.
+    struct PendingDestroy {
+        Object* object;
+        LifeTokenPtr life;
+    };
+    std::vector<PendingDestroy> pendingDestroys;
     std::vector<std::unique_ptr<Object>> graveyard;
     std::vector<Component*> frameComponents;
     std::vector<Backend::PlatformEvent> frameEvents;

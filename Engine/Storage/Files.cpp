@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,12 +56,36 @@ void SyncFolder(const std::string& folder) {
     }
 }
 
+// What sits at a path when it is not a regular file, for error lines.
+std::string KindOf(mode_t mode) {
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a regular file";
+}
+
+std::string NotRegular(std::string_view what, const std::string& path, mode_t mode) {
+    std::string kind = KindOf(mode);
+    if (kind != "not a regular file")
+        kind += ", not a regular file";
+    return std::string(what) + " " + path + ": it is " + kind;
+}
+
+// O_NONBLOCK so that a FIFO without a writer (or a device) cannot hold open() or read(); on a
+// regular file the flag changes nothing. The caller checks the kind with fstat before reading.
+constexpr int NoWait = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
 } // namespace
 
 FileResult Files::WriteAtomically(const std::string& path, std::string_view bytes) {
     if (path.empty())
         return {false, "cannot write a file with an empty path"};
-    std::string pattern = path + ".tmp-XXXXXX";
+    std::string pattern = path + std::string(TemporaryMarker) + "XXXXXX";
     std::vector<char> temp(pattern.begin(), pattern.end());
     temp.push_back('\0');
     int fd = ::mkstemp(temp.data());
@@ -88,7 +113,7 @@ FileResult Files::WriteAtomically(const std::string& path, std::string_view byte
 }
 
 FileReadResult Files::ReadBounded(const std::string& path, std::size_t maxBytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | NoWait);
     if (fd < 0)
         return {false, {}, Failure("cannot open", path, errno)};
     struct stat info {};
@@ -99,7 +124,7 @@ FileReadResult Files::ReadBounded(const std::string& path, std::size_t maxBytes)
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
-        return {false, {}, "cannot read " + path + ": not a regular file"};
+        return {false, {}, NotRegular("cannot read", path, info.st_mode)};
     }
     auto tooLarge = [&](std::string_view size) {
         return "cannot read " + path + ": it is " + std::string(size) + " bytes, over the limit of " +
@@ -138,12 +163,18 @@ FileReadResult Files::ReadBounded(const std::string& path, std::size_t maxBytes)
 }
 
 FileResult Files::Append(const std::string& path, std::string_view bytes, bool sync) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    // A FIFO without a reader fails here with ENXIO instead of blocking.
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | NoWait, 0600);
     if (fd < 0)
         return {false, Failure("cannot open", path, errno)};
     int error = 0;
     std::string failure;
-    if (!WriteAll(fd, bytes, error))
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        failure = Failure("cannot inspect", path, errno);
+    else if (!S_ISREG(info.st_mode))
+        failure = NotRegular("cannot append to", path, info.st_mode);
+    else if (!WriteAll(fd, bytes, error))
         failure = Failure("cannot append to", path, error);
     else if (sync && ::fsync(fd) != 0)
         failure = Failure("cannot flush", path, errno);
@@ -194,6 +225,62 @@ FileMoveResult Files::MoveAside(const std::string& path) {
     if (::rename(path.c_str(), target.c_str()) != 0)
         return {false, {}, "cannot move " + path + " aside to " + target + ": " + ErrnoText(errno)};
     return {true, target, {}};
+}
+
+bool Files::IsTemporaryName(std::string_view name) {
+    constexpr std::size_t suffix = 6; // mkstemp's XXXXXX
+    if (name.size() <= TemporaryMarker.size() + suffix)
+        return false;
+    std::string_view tail = name.substr(name.size() - suffix);
+    std::string_view marker =
+        name.substr(name.size() - suffix - TemporaryMarker.size(), TemporaryMarker.size());
+    if (marker != TemporaryMarker)
+        return false;
+    return std::all_of(tail.begin(), tail.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+namespace {
+
+void SweepFolder(const std::string& folder, int depth, Files::Sweep& sweep) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return; // a missing folder holds nothing to clean; one we cannot list is reported by its users
+    std::vector<std::string> subfolders;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        std::string path = folder;
+        if (path.empty() || path.back() != '/')
+            path += '/';
+        path += name;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0)
+            continue;
+        if (S_ISDIR(info.st_mode)) {
+            if (depth > 0)
+                subfolders.push_back(std::move(path));
+        } else if (S_ISREG(info.st_mode) && Files::IsTemporaryName(name)) {
+            if (::unlink(path.c_str()) == 0)
+                sweep.removed.push_back(std::move(path));
+            else if (errno != ENOENT)
+                sweep.errors.push_back(Failure("cannot remove the leftover temporary file", path, errno));
+        }
+    }
+    ::closedir(dir);
+    for (const std::string& sub : subfolders)
+        SweepFolder(sub, depth - 1, sweep);
+}
+
+} // namespace
+
+Files::Sweep Files::RemoveLeftoverTemporaries(const std::string& folder) {
+    Sweep sweep;
+    SweepFolder(folder, 1, sweep);
+    std::sort(sweep.removed.begin(), sweep.removed.end());
+    return sweep;
 }
 
 } // namespace Engine

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <pwd.h>
+#include <set>
 #include <unistd.h>
 
 #ifndef BORRIK_SOURCE_DIR
@@ -19,7 +20,8 @@ struct PathState {
     std::mutex mutex;
     std::string dataOverride;
     std::string contentOverride;
-    std::string ensured; // the data folder last created, so later calls skip the mkdir
+    std::string ensured;         // the data folder last returned, so later calls skip the checks
+    std::set<std::string> swept; // data folders already cleared of leftover temporary files
 };
 
 PathState& State() {
@@ -45,16 +47,25 @@ std::string Paths::DefaultPersistentDataPath() {
 
 std::string Paths::PersistentDataPath() {
     PathState& s = State();
-    std::string path;
-    {
-        std::lock_guard lock(s.mutex);
-        path = s.dataOverride.empty() ? DefaultPersistentDataPath() : s.dataOverride;
-        if (path == s.ensured)
-            return path;
-        s.ensured = path;
-    }
-    if (FileResult made = Files::CreateDirectories(path, 0700); !made)
+    // Held through the sweep: no caller may get the path, and start writing a temporary file there,
+    // before the leftovers of an earlier run are gone.
+    std::lock_guard lock(s.mutex);
+    std::string path = s.dataOverride.empty() ? DefaultPersistentDataPath() : s.dataOverride;
+    if (path == s.ensured)
+        return path;
+    s.ensured = path;
+    if (FileResult made = Files::CreateDirectories(path, 0700); !made) {
         Log::Error("Persistent data folder unavailable: " + made.error);
+        return path;
+    }
+    if (!s.swept.insert(path).second)
+        return path;
+    Files::Sweep sweep = Files::RemoveLeftoverTemporaries(path);
+    if (!sweep.removed.empty())
+        Log::Info("Persistent data folder: removed " + std::to_string(sweep.removed.size()) +
+                  " temporary file(s) left by an interrupted write in " + path);
+    for (const std::string& error : sweep.errors)
+        Log::Warning("Persistent data folder: " + error);
     return path;
 }
 

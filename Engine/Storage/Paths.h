@@ -12,7 +12,9 @@ class Paths {
 public:
     // The override if one is set, else DefaultPersistentDataPath(). Created (owner-only) on first
     // use; a folder that cannot be created is reported once as an error line and still returned,
-    // so the writes that follow fail with their own clear errors.
+    // so the writes that follow fail with their own clear errors. Also on first use, before anyone
+    // can write there, the temporary files of writes killed mid-way by an earlier run are removed
+    // (one information line names how many).
     static std::string PersistentDataPath();
     // Empty clears the override.
     static void SetPersistentDataPath(const std::string& dir);

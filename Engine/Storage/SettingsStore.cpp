@@ -58,8 +58,10 @@ bool Parse(const std::string& bytes, std::map<std::string, SettingsStore::Value>
         return false;
     }
     for (auto& [key, entry] : root.items()) {
+        // A named copy: clang before 16 cannot capture a structured binding.
+        const std::string& name = key;
         auto bad = [&](std::string_view why) {
-            error = "entry \"" + key + "\": " + std::string(why);
+            error = "entry \"" + name + "\": " + std::string(why);
             return false;
         };
         if (!entry.is_object() || !entry.contains("type") || !entry.contains("value") ||
@@ -204,6 +206,14 @@ FileResult SettingsStore::Save() {
     // Text that is not valid UTF-8 is written with replacement characters rather than failing the save.
     std::string text = root.dump(1, '\t', false, Json::error_handler_t::replace) + "\n";
     std::string path = FilePath();
+    // Written, it would be refused on the next start and every setting lost with it.
+    if (text.size() > MaxFileBytes) {
+        FileResult refused{false, path + ": not saved, the settings would be " + std::to_string(text.size()) +
+                                      " bytes, over the read limit of " + std::to_string(MaxFileBytes) +
+                                      " bytes; the previous file is kept"};
+        Log::Error("Settings store: cannot save: " + refused.error);
+        return refused;
+    }
     FileResult written = Files::CreateDirectories(folder.empty() ? Paths::PersistentDataPath() : folder);
     if (written)
         written = Files::WriteAtomically(path, text);

@@ -85,13 +85,28 @@ LocalPushMessagingClient::LocalPushMessagingClient(Config config)
       failTokenRequest(config.failTokenRequest) {}
 
 LocalPushMessagingClient::~LocalPushMessagingClient() {
-    std::vector<std::thread> running;
+    std::vector<std::thread> started;
     {
         std::lock_guard lock(workersMutex);
-        running.swap(workers);
+        started.swap(workers);
     }
-    for (std::thread& worker : running)
-        worker.join();
+    bool allDone;
+    int left;
+    {
+        std::unique_lock lock(running->mutex);
+        allDone = running->finished.wait_for(lock, ShutdownWait, [this] { return running->count == 0; });
+        left = running->count;
+    }
+    for (std::thread& worker : started) {
+        if (allDone)
+            worker.join();
+        else
+            worker.detach();
+    }
+    if (!allDone)
+        Engine::Log::Warning("Push messaging: " + std::to_string(left) +
+                             " token request(s) still running after " + std::to_string(ShutdownWait.count()) +
+                             " ms at shutdown; not waiting for them");
 }
 
 std::string LocalPushMessagingClient::TokenPath() const {
@@ -102,17 +117,24 @@ AsyncTask<std::string> LocalPushMessagingClient::GetTokenAsync() {
     AsyncTaskSource<std::string> source;
     AsyncTask<std::string> task = source.Task();
     std::lock_guard lock(workersMutex);
-    workers.emplace_back([source, folder = folder, fail = failTokenRequest]() mutable {
+    {
+        std::lock_guard count(running->mutex);
+        ++running->count;
+    }
+    workers.emplace_back([source, folder = folder, fail = failTokenRequest, running = running]() mutable {
         if (fail) {
             source.SetFault("push token request failed: the messaging settings ask for it to fail");
-            return;
+        } else {
+            std::string token;
+            std::string error;
+            if (LoadOrMakeToken(folder, token, error))
+                source.SetResult(std::move(token));
+            else
+                source.SetFault("push token request failed: " + error);
         }
-        std::string token;
-        std::string error;
-        if (LoadOrMakeToken(folder, token, error))
-            source.SetResult(std::move(token));
-        else
-            source.SetFault("push token request failed: " + error);
+        std::lock_guard count(running->mutex);
+        --running->count;
+        running->finished.notify_all();
     });
     return task;
 }

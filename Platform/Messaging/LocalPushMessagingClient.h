@@ -5,6 +5,9 @@
 
 #include "Platform/Messaging/PushMessagingClient.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -24,8 +27,10 @@ public:
 
     LocalPushMessagingClient();
     explicit LocalPushMessagingClient(Config config);
-    // Waits for token tasks still running.
+    // Waits up to ShutdownWait for token tasks still running; past that, leaves them running on
+    // their own (they hold nothing of this object) with one warning line, so a quit never hangs.
     ~LocalPushMessagingClient() override;
+    static constexpr std::chrono::milliseconds ShutdownWait{2000};
     LocalPushMessagingClient(const LocalPushMessagingClient&) = delete;
     LocalPushMessagingClient& operator=(const LocalPushMessagingClient&) = delete;
 
@@ -36,6 +41,13 @@ public:
 private:
     std::string folder;
     bool failTokenRequest;
+    // Workers count themselves out here, so the destructor can wait for them with a deadline.
+    struct Running {
+        std::mutex mutex;
+        std::condition_variable finished;
+        int count = 0;
+    };
+    std::shared_ptr<Running> running = std::make_shared<Running>();
     std::mutex workersMutex;
     std::vector<std::thread> workers;
 };

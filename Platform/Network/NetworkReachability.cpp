@@ -1,11 +1,13 @@
 #include "Platform/Network/NetworkReachability.h"
 
 #include "Engine/Core/Log.h"
+#include "Engine/Storage/SettingsStore.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ifaddrs.h>
+#include <mutex>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <string>
@@ -28,11 +30,7 @@ bool Routable(const sockaddr* address) {
     return false;
 }
 
-} // namespace
-
-bool NetworkReachability::IsReachable() {
-    if (int f = forced.load(); f != 0)
-        return f == 2;
+bool InterfaceUp() {
     ifaddrs* list = nullptr;
     if (::getifaddrs(&list) != 0) {
         Engine::Log::Warning(std::string("Network reachability: cannot list the network interfaces: ") +
@@ -47,6 +45,65 @@ bool NetworkReachability::IsReachable() {
     }
     ::freeifaddrs(list);
     return reachable;
+}
+
+} // namespace
+
+bool NetworkReachability::IsReachable() {
+    if (int f = forced.load(); f != 0)
+        return f == 2;
+    switch (Mode()) {
+    case NetworkMode::Online:
+        return true;
+    case NetworkMode::Offline:
+        return false;
+    case NetworkMode::Auto:
+        break;
+    }
+    return InterfaceUp();
+}
+
+NetworkMode NetworkReachability::Mode() {
+    const std::string name =
+        Engine::SettingsStore::Instance().GetString(SettingKey, ModeName(NetworkMode::Auto));
+    if (std::optional<NetworkMode> mode = ParseMode(name))
+        return *mode;
+    // Once per bad value: the question is asked at every session start and completion.
+    static std::mutex mutex;
+    static std::string reported;
+    std::lock_guard lock(mutex);
+    if (reported != name) {
+        reported = name;
+        Engine::Log::Warning("Network reachability: the setting \"" + std::string(SettingKey) + "\" is '" +
+                             name + "', not auto, online or offline; using auto");
+    }
+    return NetworkMode::Auto;
+}
+
+void NetworkReachability::SetMode(NetworkMode mode) {
+    Engine::SettingsStore::Instance().SetString(SettingKey, ModeName(mode));
+}
+
+std::optional<NetworkMode> NetworkReachability::ParseMode(std::string_view name) {
+    if (name == "auto")
+        return NetworkMode::Auto;
+    if (name == "online")
+        return NetworkMode::Online;
+    if (name == "offline")
+        return NetworkMode::Offline;
+    return std::nullopt;
+}
+
+const char* NetworkReachability::ModeName(NetworkMode mode) {
+    switch (mode) {
+    case NetworkMode::Online:
+        return "online";
+    case NetworkMode::Offline:
+        return "offline";
+    case NetworkMode::Auto:
+        break;
+    }
+    return "auto";
 }
 
 void NetworkReachability::SetForcedState(std::optional<bool> reachable) {

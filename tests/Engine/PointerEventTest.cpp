@@ -138,3 +138,69 @@ TEST_F(PointerTest, EachFingerIsNamedInItsOwnPress) {
 }
 
 } // namespace
+
+namespace {
+
+// Destroys its own object when pressed (a button that closes its panel at once).
+class GoneOnPress : public UI::Graphic, public PointerDownHandler {
+public:
+    void OnPointerDown(PointerEventData&) override { GameObject::DestroyImmediate(GetGameObject()); }
+};
+
+enum class Gone { PressedObject, DraggedObject, ParentOfTheHovered, InItsOwnDownHandler };
+
+struct GoneCase {
+    const char* label;
+    Gone what;
+};
+
+// An object under a held finger is destroyed and its memory freed at the end of a frame; the finger
+// goes on moving and lifts. The event system kept it as pressed, dragged or hovered: it must deliver
+// nothing more to it (under AddressSanitizer a plain pointer shows as a use after free here) and the
+// next tap must work as usual.
+TEST_F(PointerTest, AnObjectDestroyedUnderAHeldFingerGetsNoMoreEvents) {
+    const GoneCase cases[] = {
+        {"pressed object", Gone::PressedObject},
+        {"dragged object", Gone::DraggedObject},
+        {"parent of the hovered object", Gone::ParentOfTheHovered},
+        {"in its own down handler", Gone::InItsOwnDownHandler},
+    };
+    for (const GoneCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        GameObject* a = nullptr;
+        if (c.what == Gone::InItsOwnDownHandler) {
+            a = GameObject::Create("A", canvas->GetTransform(), true);
+            a->GetRectTransform()->SetSizeDelta({108, 108});
+            a->GetRectTransform()->SetAnchoredPosition({-2 * 108, 0});
+            a->AddComponent<GoneOnPress>();
+        } else {
+            a = Square("A", -2, 0)->GetGameObject();
+        }
+        if (c.what == Gone::ParentOfTheHovered) {
+            GameObject* child = GameObject::Create("Child", a->GetTransform(), true);
+            child->GetRectTransform()->SetSizeDelta({54, 54});
+            child->AddComponent<Spy>()->log = &log;
+        }
+        Spy* b = Square("B", 2, 0);
+        h.Press({-2, 0});
+        if (c.what == Gone::DraggedObject)
+            h.Move({-1, 0}); // the drag has begun
+        if (c.what != Gone::InItsOwnDownHandler)
+            GameObject::Destroy(a);
+        h.Step(2); // the destroy, then the frame that frees the memory
+        Take();
+        h.Move({-1.5f, 0.5f});
+        h.Move({-2, 0});
+        h.Release();
+        for (const std::string& e : Take())
+            EXPECT_EQ(e.rfind("B:", 0), 0u) << "an event reached a destroyed object: " << e;
+        EXPECT_EQ(EventSystem::Pointer(0), nullptr) << "the finger is up";
+
+        h.Tap({2, 0});
+        EXPECT_EQ(Take(), (V{"B:enter", "B:down", "B:up", "B:click", "B:exit"}));
+        GameObject::Destroy(b->GetGameObject());
+        h.Step(2);
+    }
+}
+
+} // namespace

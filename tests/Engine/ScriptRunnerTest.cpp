@@ -5,9 +5,12 @@
 
 #include "Engine/Input/PointerEvents.h"
 #include "Engine/Physics2D/Collider2D.h"
+#include "Engine/Storage/Paths.h"
 #include "Engine/Testing/Harness.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace Engine;
 
@@ -75,10 +78,33 @@ TEST_F(ScriptRunnerRun, ChecksFailNamingTheLineAndWhatWasWrong) {
 }
 
 TEST_F(ScriptRunnerRun, LogAndFileChecksSeeWhatTheAppWrote) {
+    runner.SetFileWaitLimit(std::chrono::milliseconds(50));
     Log::Info("<color=yellow>GA log:</color> Start_Test");
     EXPECT_EQ(Play("expect-log GA log: Start_Test\nexpect-file nothing-here.txt text\n"),
               ScriptRunner::Status::Failed);
     EXPECT_NE(runner.Failure().find("play.txt:2: expect-file"), std::string::npos) << runner.Failure();
+}
+
+TEST_F(ScriptRunnerRun, FileCheckWaitsInRealTimeForAWorkerWithoutRunningFrames) {
+    // A worker thread writes the file well after the check starts; the check must neither give up
+    // after a few fixed-step frames nor let frames run while it waits.
+    const std::string path = Paths::Join(Paths::PersistentDataPath(), "late.txt");
+    std::thread writer([path] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        std::ofstream(path) << "written at last\n";
+    });
+    std::string error;
+    ASSERT_TRUE(runner.LoadText("expect-file late.txt at last\n", "play.txt", error)) << error;
+    const std::uint64_t frame = h.GetRuntime().FrameIndex();
+    ScriptRunner::Status status = ScriptRunner::Status::Running;
+    for (int i = 0; i < 600 && status == ScriptRunner::Status::Running; ++i) {
+        status = runner.Step(h.GetRuntime());
+        if (status == ScriptRunner::Status::Running)
+            h.Step();
+    }
+    writer.join();
+    EXPECT_EQ(status, ScriptRunner::Status::Finished) << runner.Failure();
+    EXPECT_EQ(h.GetRuntime().FrameIndex(), frame);
 }
 
 TEST_F(ScriptRunnerRun, QuitEndsTheScriptAtOnce) {

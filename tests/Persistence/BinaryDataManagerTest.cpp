@@ -99,6 +99,45 @@ TEST_F(BinaryDataManagerTest, ShorterSaveReplacesTheWholeFile) {
     EXPECT_EQ(back.data.data, shorter.data);
 }
 
+// A record whose container file is `fileBytes` long: one string of filler in data[0].
+LocalData RecordOfFileSize(std::size_t fileBytes) {
+    LocalData probe;
+    probe.data[0] = std::string(fileBytes, 'a');
+    std::size_t overhead =
+        BinaryDataManager::Encode(JsonTool::SerializeObject(probe)).bytes.size() - fileBytes;
+    LocalData exact;
+    exact.data[0] = std::string(fileBytes - overhead, 'a');
+    return exact;
+}
+
+TEST_F(BinaryDataManagerTest, SavesUpToTheReadLimitAndRefusesOneByteMore) {
+    const std::size_t limit = BinaryDataManager::kMaxFileBytes;
+    ASSERT_TRUE(BinaryDataManager::LoadData<LocalData>(kFile).ok);
+
+    LocalData atLimit = RecordOfFileSize(limit);
+    Engine::FileResult saved = BinaryDataManager::SaveData(atLimit, kFile);
+    ASSERT_TRUE(saved.ok) << saved.error;
+    ASSERT_EQ(std::filesystem::file_size(Path()), limit);
+    LoadResult<LocalData> back = BinaryDataManager::LoadData<LocalData>(kFile);
+    ASSERT_TRUE(back.ok) << back.error;
+    EXPECT_EQ(back.data.data, atLimit.data);
+
+    // Written, the larger one would be refused on the next load and the progress lost with it.
+    const std::string before = PersistenceTest::ReadFile(Path());
+    Engine::FileResult refused = BinaryDataManager::SaveData(RecordOfFileSize(limit + 1), kFile);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.error.find(Path()), std::string::npos) << refused.error;
+    EXPECT_NE(refused.error.find("would be " + std::to_string(limit + 1) + " bytes"), std::string::npos)
+        << refused.error;
+    EXPECT_NE(refused.error.find("limit of " + std::to_string(limit) + " bytes"), std::string::npos)
+        << refused.error;
+    EXPECT_EQ(PersistenceTest::ReadFile(Path()), before);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(h.DataDir()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"Duzu.qfx"});
+}
+
 TEST_F(BinaryDataManagerTest, SaveWithoutAFileFailsAndCreatesNothing) {
     Engine::FileResult saved = BinaryDataManager::SaveData(LocalDataOf(Played()), kFile);
     EXPECT_FALSE(saved.ok);

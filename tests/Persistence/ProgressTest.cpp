@@ -10,10 +10,12 @@
 #include "Engine/Testing/Harness.h"
 #include "Game/Script/Manager/DataManager.h"
 #include "PersistenceTestSupport.h"
+#include "Storage/TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -145,6 +147,43 @@ TEST(Progress, ASecondDataManagerDoesNotTakeOver) {
     CreateDataManager("Second");
     h.Step();
     EXPECT_EQ(DataManager::Instance(), first);
+}
+
+TEST(Progress, ARecordTooLargeToReadBackIsNotSavedAndTheLastSaveStays) {
+    Engine::Testing::Harness h;
+    LocalDataManager* manager = LocalDataManager::Instance();
+    manager->userData.coin = 7;
+    ASSERT_TRUE(manager->SaveLocalData());
+    const std::string saved = PersistenceTest::ReadFile(SavePath());
+
+    // Each lock entry takes a dozen bytes of text, so this record is far over the read limit.
+    manager->userData.dataClothes.assign(BinaryDataManager::kMaxFileBytes / 8, 1);
+    EXPECT_FALSE(manager->SaveLocalData());
+    EXPECT_EQ(PersistenceTest::ReadFile(SavePath()), saved);
+    ASSERT_EQ(h.Log().Count(Engine::LogLevel::Error), 1);
+    EXPECT_EQ(h.Log().Count(Engine::LogLevel::Error, SavePath()), 1);
+    EXPECT_EQ(h.Log().Count(Engine::LogLevel::Error,
+                            "limit of " + std::to_string(BinaryDataManager::kMaxFileBytes)),
+              1);
+
+    // The next start reads the last save that fitted, and nothing is moved aside.
+    ASSERT_TRUE(manager->LoadLocalData());
+    EXPECT_EQ(manager->userData.coin, 7);
+    EXPECT_TRUE(manager->userData.dataClothes.empty());
+    EXPECT_TRUE(AsideFiles(h.DataDir()).empty());
+}
+
+TEST(Progress, ASaveFileThatIsAFifoIsSetAsideWithoutWaitingOnIt) {
+    Engine::Testing::Harness h;
+    ASSERT_EQ(::mkfifo(SavePath().c_str(), 0600), 0);
+    LocalDataManager* manager = nullptr;
+    ASSERT_TRUE(
+        StorageTest::FinishesWithoutWaitingOn(SavePath(), [&] { manager = LocalDataManager::Instance(); }));
+    EXPECT_EQ(manager->userData, UserData{});
+    EXPECT_EQ(h.Log().Count(Engine::LogLevel::Error, "it is a FIFO, not a regular file"), 1);
+    EXPECT_EQ(AsideFiles(h.DataDir()).size(), 1u);
+    EXPECT_EQ(PersistenceTest::UserDataTextOf(SavePath()), PersistenceTest::kNewPlayerRecord);
+    EXPECT_TRUE(manager->SaveLocalData());
 }
 
 struct UnreadableCase {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
+#include <sys/stat.h>
 
 using Platform::AsyncTask;
 using Platform::LocalPushMessagingClient;
@@ -108,4 +109,25 @@ TEST(LocalPushMessagingClient, DamagedTokenFileIsReplacedAndKeptAside) {
             ++kept;
         }
     EXPECT_EQ(kept, 1);
+}
+
+TEST(LocalPushMessagingClient, ATokenFileThatIsAFifoIsReplacedWithoutWaitingOnIt) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir / "messaging");
+    ASSERT_EQ(::mkfifo((dir / "messaging/token").c_str(), 0600), 0);
+    Engine::LogCapture log;
+    std::string token;
+    ASSERT_TRUE(StorageTest::FinishesWithoutWaitingOn(dir / "messaging/token", [&] {
+        LocalPushMessagingClient client(In(dir));
+        AsyncTask<std::string> task = client.GetTokenAsync();
+        task.Wait(std::chrono::seconds(10));
+        token = task.Result();
+    }));
+    EXPECT_TRUE(std::regex_match(token, std::regex("[0-9a-f]{64}"))) << token;
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "it is a FIFO, not a regular file"), 1);
+    EXPECT_EQ(ReadText(dir / "messaging/token"), token);
+    int fifos = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "messaging"))
+        fifos += entry.is_fifo();
+    EXPECT_EQ(fifos, 1) << "the FIFO is kept aside, not deleted";
 }

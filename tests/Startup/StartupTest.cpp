@@ -177,7 +177,7 @@ TEST(GameManagerHost, ASecondManagerLeavesInstanceOnTheFirst) {
         EXPECT_EQ(m->costItem, 150);
     }
 
-    // Each one saves the progress when it goes away; a destroyed one no longer listens.
+    // Each one saves the progress when it goes away.
     const std::string saveFile = h.DataDir() + "/Duzu.qfx";
     GameManager* second = managers[0] == first ? managers[1] : managers[0];
     ASSERT_TRUE(std::filesystem::exists(saveFile));
@@ -185,8 +185,28 @@ TEST(GameManagerHost, ASecondManagerLeavesInstanceOnTheFirst) {
     std::filesystem::last_write_time(saveFile, old);
     Engine::GameObject::DestroyImmediate(second->GetGameObject());
     EXPECT_GT(std::filesystem::last_write_time(saveFile), old);
+}
+
+TEST(GameManagerHost, ADestroyedOneNoLongerListens) {
+    Harness h(StartupTest::Options(nullptr));
+    ASSERT_TRUE(h.LoadScene("Main"));
+    h.Step();
+    ASSERT_TRUE(h.LoadScene("Main"));
+    h.Step();
+    GameManager* first = GameManager::Instance();
+    auto managers = h.GetRuntime().Scenes().FindObjectsOfType<GameManager>();
+    ASSERT_EQ(managers.size(), 2u);
+    auto& typed = QFX::EventDispatcher::Instance().ParamsEventObserver();
+    ASSERT_EQ(typed.ListenerCount<EventKey::OnLockClick>(), 2u);
+
+    GameManager* second = managers[0] == first ? managers[1] : managers[0];
+    Engine::GameObject::Destroy(second->GetGameObject());
+    // The memory goes at the end of the frame after the destroy: the event comes after that.
+    h.Step(2);
+    EXPECT_EQ(typed.ListenerCount<EventKey::OnLockClick>(), 1u);
     QFX::EventDispatcher::Instance().Dispatch(EventKey::OnLockClick{.id = 9, .cost = 20});
     EXPECT_EQ(first->idItem, 9);
+    EXPECT_EQ(first->costItem, 20);
 }
 
 TEST(GameManagerHost, DisplaySettings) {

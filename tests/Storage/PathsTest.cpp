@@ -1,5 +1,7 @@
 #include "Engine/Storage/Paths.h"
 
+#include "Engine/Core/Log.h"
+#include "Engine/Storage/Files.h"
 #include "Storage/TempFolder.h"
 
 #include <cstdlib>
@@ -92,6 +94,30 @@ TEST(Paths, DataFolderIsCreatedOwnerOnlyOnFirstUse) {
     Paths::SetPersistentDataPath(chosen);
     EXPECT_EQ(Paths::PersistentDataPath(), chosen);
     EXPECT_EQ(ModeOf(chosen), 0700u);
+    Paths::SetPersistentDataPath("");
+}
+
+TEST(Paths, FirstUseOfADataFolderRemovesTheLeftoversOfKilledWrites) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir / "messaging");
+    StorageTest::WriteText(dir / "Duzu.qfx", "the save");
+    StorageTest::WriteText(dir / "Duzu.qfx.tmp-a1B2c3", "half a save");
+    StorageTest::WriteText(dir / "messaging/token.tmp-Zz09Aa", "half a token");
+    Engine::LogCapture log;
+    Paths::SetPersistentDataPath(dir.path);
+    EXPECT_EQ(Paths::PersistentDataPath(), dir.path);
+    EXPECT_FALSE(Engine::Files::Exists(dir / "Duzu.qfx.tmp-a1B2c3"));
+    EXPECT_FALSE(Engine::Files::Exists(dir / "messaging/token.tmp-Zz09Aa"));
+    EXPECT_EQ(StorageTest::ReadText(dir / "Duzu.qfx"), "the save");
+    EXPECT_EQ(log.Count(Engine::LogLevel::Info, "removed 2 temporary file(s)"), 1);
+
+    // Later in the same run a temporary file may be a write under way: it is not touched.
+    StorageTest::WriteText(dir / "Duzu.qfx.tmp-b2C3d4", "a save being written");
+    Paths::SetPersistentDataPath(dir / "elsewhere");
+    Paths::PersistentDataPath();
+    Paths::SetPersistentDataPath(dir.path);
+    EXPECT_EQ(Paths::PersistentDataPath(), dir.path);
+    EXPECT_TRUE(Engine::Files::Exists(dir / "Duzu.qfx.tmp-b2C3d4"));
     Paths::SetPersistentDataPath("");
 }
 

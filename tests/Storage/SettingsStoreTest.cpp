@@ -157,3 +157,25 @@ TEST(SettingsStore, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(SettingsStore(dir.path).GetInt("b"), 1);
     }
 }
+
+TEST(SettingsStore, SettingsTooLargeToReadBackAreNotSavedAndTheFileStays) {
+    TempFolder dir;
+    SettingsStore store(dir.path);
+    store.SetInt("show_ads_count", 3);
+    ASSERT_TRUE(store.Save());
+    const std::string before = ReadText(dir / "settings.json");
+
+    store.SetString("default_title_vexa", std::string(SettingsStore::MaxFileBytes, 'x'));
+    LogCapture log;
+    Engine::FileResult saved = store.Save();
+    EXPECT_FALSE(saved);
+    EXPECT_NE(saved.error.find(dir / "settings.json"), std::string::npos) << saved.error;
+    EXPECT_NE(saved.error.find("limit of " + std::to_string(SettingsStore::MaxFileBytes)), std::string::npos)
+        << saved.error;
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(ReadText(dir / "settings.json"), before);
+
+    SettingsStore reloaded(dir.path);
+    EXPECT_EQ(reloaded.GetInt("show_ads_count"), 3);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << "the kept file reads back";
+}

@@ -6,6 +6,7 @@
 #include "Engine/Scene/GameObject.h"
 #include "Platform/Network/NetworkReachability.h"
 #include "QFXLib/NET/AnalyticsLib/AnalyticsService.h"
+#include "QFXLib/NET/AnalyticsLib/DependencyCheck.h"
 #include "QFXLib/NET/AnalyticsLib/EngineUsageAnalytics.h"
 
 #include <string>
@@ -40,16 +41,13 @@ void GameAnalytics::OnDestroy() {
 }
 
 void GameAnalytics::InitAnalytics() {
-    std::shared_ptr<Platform::AnalyticsClient> client = QFX::Analytics::AnalyticsService::Client();
-    // Answers on a worker thread; the client queues from any thread.
-    std::weak_ptr<Platform::AnalyticsClient> weak = client;
-    client->CheckDependenciesAsync([weak](const std::string& status) {
-        if (std::string_view(status) == Platform::DependencyStatus::Available) {
-            if (std::shared_ptr<Platform::AnalyticsClient> app = weak.lock())
-                app->LogEvent(Platform::AnalyticsNames::EventLevelStart);
-        } else {
+    // The answer comes back on the main thread, in a fixed frame of a headless run, so level_start
+    // takes the same place among the other events in every run.
+    QFX::Analytics::DependencyCheck::Start([](const std::string& status) {
+        if (std::string_view(status) == Platform::DependencyStatus::Available)
+            QFX::Analytics::AnalyticsService::Client()->LogEvent(Platform::AnalyticsNames::EventLevelStart);
+        else
             Engine::Log::Error("Could not resolve all analytics dependencies: " + status);
-        }
     });
     QFX::Analytics::EngineUsageAnalytics& usage = QFX::Analytics::EngineUsageAnalytics::Current();
     usage.initializeOnStartup = false;

@@ -46,6 +46,9 @@ void GameManager::InitService() {
 }
 
 void GameManager::OnDestroy() {
+    // The dispatcher outlives every scene: a listener left behind would be called on freed memory.
+    QFX::EventDispatcher::Instance().RemoveListener<EventKey::OnLockClick>(
+        Engine::MakeCallback(this, &GameManager::OnLockClick));
     SaveProgress();
 }
 

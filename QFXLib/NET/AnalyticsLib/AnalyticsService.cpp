@@ -6,6 +6,7 @@
 #include "QFXLib/NET/AnalyticsLib/GA/GAManager.h"
 
 #include <mutex>
+#include <utility>
 
 namespace QFX::Analytics {
 
@@ -22,7 +23,22 @@ void ResetClient() {
     Platform::AnalyticsClient::SetDefault(nullptr);
     // old shuts down here: everything queued is written before the next boot.
 }
+
+void RegisterReset() {
+    static const bool resetRegistered = (Engine::Statics::OnReset(ResetClient), true);
+    (void)resetRegistered;
+}
 } // namespace
+
+void AnalyticsService::SetClient(std::shared_ptr<Platform::AnalyticsClient> installed) {
+    RegisterReset();
+    std::shared_ptr<Platform::AnalyticsClient> old;
+    {
+        std::lock_guard lock(clientMutex);
+        old = std::exchange(client, installed);
+    }
+    Platform::AnalyticsClient::SetDefault(std::move(installed));
+}
 
 std::shared_ptr<Platform::AnalyticsClient> AnalyticsService::Client() {
     {
@@ -30,8 +46,7 @@ std::shared_ptr<Platform::AnalyticsClient> AnalyticsService::Client() {
         if (client)
             return client;
     }
-    static const bool resetRegistered = (Engine::Statics::OnReset(ResetClient), true);
-    (void)resetRegistered;
+    RegisterReset();
 
     Platform::LocalAnalyticsClient::Config config;
     config.dataFolder = Engine::Paths::PersistentDataPath();

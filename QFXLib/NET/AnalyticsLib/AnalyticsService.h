@@ -14,6 +14,9 @@ public:
     // The process-wide client, also installed as the platform's default client. Safe from any
     // thread once made; the launch makes it on the main thread.
     static std::shared_ptr<Platform::AnalyticsClient> Client();
+    // Installs another client in place of the local one (a device build's vendor client, a test's
+    // recorder); it is dropped with the engine's statics like the local one.
+    static void SetClient(std::shared_ptr<Platform::AnalyticsClient> client);
 };
 
 } // namespace QFX::Analytics

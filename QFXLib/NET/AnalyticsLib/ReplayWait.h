@@ -21,6 +21,13 @@ inline std::uint64_t CurrentFrame() {
     return Engine::Runtime::Exists() ? Engine::Runtime::Current().FrameIndex() : 0;
 }
 
+// Whether a check may take the worker's answer in this frame. In fixed-step runs not before the
+// frame after the work was started in, even when a quick worker has answered already: otherwise
+// the answer would land one frame early now and then.
+inline bool AnswerDue(std::uint64_t startFrame) {
+    return !IsFixedStepRun() || CurrentFrame() > startFrame;
+}
+
 // Whether a check may wait for the worker: in fixed-step runs, from the frame after the work was
 // started on, so the answer always lands in that next frame's check.
 inline bool MayWaitForWorker(std::uint64_t startFrame) {

@@ -47,6 +47,8 @@ void FirstSceneInit::DoneFlag::Set() {
 }
 
 bool FirstSceneInit::DoneFlag::Check(std::uint64_t startFrame) {
+    if (!Analytics::AnswerDue(startFrame))
+        return false;
     if (done.load())
         return true;
     if (!Analytics::MayWaitForWorker(startFrame))

@@ -59,8 +59,8 @@ Engine::Routine PushMessageManager::GetTokenAsync() {
     Platform::AsyncTask<std::string> task = client->GetTokenAsync();
     // A named awaiter: GCC 12 mishandles temporaries with non-trivial captures inside co_await.
     Engine::WaitUntil completed{[task, start = Analytics::CurrentFrame()] {
-        return task.IsCompleted() ||
-               (Analytics::MayWaitForWorker(start) && task.Wait(Analytics::ReplayWaitLimit));
+        return Analytics::AnswerDue(start) && (task.IsCompleted() || (Analytics::MayWaitForWorker(start) &&
+                                                                      task.Wait(Analytics::ReplayWaitLimit)));
     }};
     co_await completed;
     if (task.IsFaulted()) {

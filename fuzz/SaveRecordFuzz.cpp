@@ -1,0 +1,56 @@
+// libFuzzer target for loading the player's save: a file's bytes through the container, the record
+// text in it and the progress record in that, exactly as a start reads "/Duzu.qfx". Beyond "no crash,
+// no leak, no UB", every rejection must name the file and say why, and every record accepted must
+// survive a save and a second load unchanged (what a player has must never change by being saved).
+
+#include "DefaultAssets/Data/BinaryDataManager.h"
+#include "DefaultAssets/Data/LocalData.h"
+#include "DefaultAssets/Data/LocalDataManager.h"
+#include "DefaultAssets/GeneralLibrary/JsonTool.h"
+#include "Engine/Core/Log.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+using QFX::BinaryData::BinaryDataManager;
+
+constexpr std::string_view kPath = "/data/Duzu.qfx";
+
+[[noreturn]] void Broken(const char* what) {
+    std::fprintf(stderr, "save record fuzz: %s\n", what);
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Loading reports through return values; a stray log line per input would only slow the run.
+    Engine::Log::SetConsoleEnabled(false);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const LocalDataManager::ProgressRead read = LocalDataManager::ReadProgress(bytes, kPath);
+    if (!read) {
+        if (!read.error.starts_with(kPath) || read.error.size() <= kPath.size() + 2)
+            Broken("rejected a save without naming the file and saying why");
+        return 0;
+    }
+    // The bytes a save of this record writes, built the way SaveLocalData builds them.
+    LocalData local;
+    local.data[0] = JsonTool::SerializeObject(read.userData);
+    const BinaryDataManager::Encoded saved = BinaryDataManager::Encode(JsonTool::SerializeObject(local));
+    if (!saved.ok)
+        Broken("the container refused the text of a record it had read");
+    const LocalDataManager::ProgressRead again = LocalDataManager::ReadProgress(saved.bytes, kPath);
+    if (!again)
+        Broken("a saved record did not load back");
+    if (!(again.userData == read.userData))
+        Broken("a saved record loaded back changed");
+    return 0;
+}
