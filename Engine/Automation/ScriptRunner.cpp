@@ -57,6 +57,7 @@ bool ScriptRunner::LoadText(const std::string& text, const std::string& scriptNa
                                                                    {"drag", -1},
                                                                    {"background", 0},
                                                                    {"foreground", 0},
+                                                                   {"back", 0},
                                                                    {"expect-active", -2},
                                                                    {"expect-inactive", -2},
                                                                    {"expect-log", -2},
@@ -231,6 +232,11 @@ bool ScriptRunner::Run(Runtime& runtime, const Command& c) {
     }
     if (c.verb == "background" || c.verb == "foreground") {
         runtime.InjectEvent({c.verb == "background" ? Kind::Pause : Kind::Resume, 0, {}});
+        return true;
+    }
+    if (c.verb == "back") {
+        // The device back action: Escape on a keyboard.
+        runtime.InjectEvent({Kind::Back, 0, {}});
         return true;
     }
     if (c.verb == "expect-active" || c.verb == "expect-inactive") {

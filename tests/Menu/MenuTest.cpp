@@ -255,6 +255,35 @@ TEST_F(MenuTest, BorriksBubblePopsUpInTheMenuAndClosesWhenAGameStarts) {
     EXPECT_EQ(h->Find(bubble)->GetTransform()->LocalScale().x, 0);
 }
 
+void PressBack(Engine::Testing::Harness& h) {
+    h.GetRuntime().InjectEvent({Engine::Backend::PlatformEvent::Kind::Back, 0, {}});
+    h.Step();
+}
+
+TEST_F(MenuTest, BackClosesTheSettingsThenLeavesAGameAndDoesNothingInTheMenu) {
+    Browse();
+    h->TapObject(Setting);
+    h->Seconds(0.3f);
+    ASSERT_TRUE(Active("HUDSystem/SettingPanel"));
+    PressBack(*h);
+    h->Seconds(0.3f);
+    EXPECT_FALSE(Active("HUDSystem/SettingPanel")) << "the open panel closes first";
+    EXPECT_TRUE(Active(Menu));
+
+    h->TapObject(Picture);
+    h->Seconds(2.2f);
+    ASSERT_NE(Session(), nullptr);
+    PressBack(*h);
+    h->Seconds(1);
+    EXPECT_EQ(Session(), nullptr) << "back leaves the game as the return button does";
+    EXPECT_TRUE(Active(Setting));
+
+    PressBack(*h);
+    h->Seconds(1);
+    EXPECT_TRUE(Active(Menu)) << "in the menu itself back does nothing";
+    EXPECT_TRUE(Active(Next));
+}
+
 struct CompletionCase {
     int mode;
     std::size_t completeEntry; // the finished picture shown

@@ -234,3 +234,11 @@ TEST_F(HomeScreenAfterMusicOff, StartsWithTheMusicOffAndThePanelShowsIt) {
     h.TapObject("HUDSystem/SettingPanel/Window/MusicButton");
     EXPECT_FALSE(sound->isMuteBgm) << "one press turns the kept switch back on";
 }
+
+TEST_F(HomeScreen, BackDoesNothingOnTheHomeScreen) {
+    FinishIntro();
+    h.GetRuntime().InjectEvent({Engine::Backend::PlatformEvent::Kind::Back, 0, {}});
+    h.Seconds(1);
+    EXPECT_TRUE(h.Find(Home)->ActiveInHierarchy());
+    EXPECT_TRUE(h.Find(PlayButton)->ActiveInHierarchy());
+}
