@@ -76,7 +76,7 @@ TEST_F(ColorItemGiftTest, TheThirdRightAnswerBringsTheGiftAndItsRewardLandsInThe
     const auto& rewards = Session()->rewardSprite;
     EXPECT_NE(std::find(rewards.begin(), rewards.end(), won), rewards.end());
     EXPECT_FALSE(shelf->enabled[1]);
-    EXPECT_NEAR(Engine::Vector3::Distance(Where("GiftPanel/Reward"), Session()->rewardStartPos), 0, 1e-3)
+    EXPECT_NEAR(Engine::Vector3::Distance(Where("GiftPanel/Stage/Reward"), Session()->rewardStartPos), 0, 1e-3)
         << "the reward picture is back where it waits";
 
     // The collection button shows the shelf with the won item.
