@@ -76,7 +76,8 @@ TEST_F(ColorItemGiftTest, TheThirdRightAnswerBringsTheGiftAndItsRewardLandsInThe
     const auto& rewards = Session()->rewardSprite;
     EXPECT_NE(std::find(rewards.begin(), rewards.end(), won), rewards.end());
     EXPECT_FALSE(shelf->enabled[1]);
-    EXPECT_NEAR(Engine::Vector3::Distance(Where("GiftPanel/Stage/Reward"), Session()->rewardStartPos), 0, 1e-3)
+    EXPECT_NEAR(Engine::Vector3::Distance(Where("GiftPanel/Stage/Reward"), Session()->rewardStartPos), 0,
+                1e-3)
         << "the reward picture is back where it waits";
 
     // The collection button shows the shelf with the won item.
@@ -100,19 +101,30 @@ TEST_F(ColorItemGiftTest, AnInterstitialAnsweringAfterTheGameIsGoneChangesNothin
     store.SetInt(QFX::Ads::AdsManager::ShowVexaAdCountKey, 0);
     store.SetInt(QFX::Ads::AdsManager::ClickVexaAdCountKey, 0);
     QFX::Ads::AdsManager::Instance()->SetHouseChannel(&house);
+    const int tweensBefore = Tweens();
+    const std::size_t listenersBefore = Listeners();
     Spawn();
     ConfirmTutorial();
     ThreeRightAnswers();
     OpenGift();
     ASSERT_EQ(house.pending.size(), 1u) << "the gift is followed by an interstitial";
+    EXPECT_FALSE(Active("GiftPanel")) << "the overlay went away before the ad";
 
-    const std::size_t listenersBefore = Listeners();
+    QFX::EventDispatcher::Instance().Dispatch<EventKey::OnReturnIngame>();
     Engine::GameObject::Destroy(root);
     h->Step();
-    EXPECT_LT(Listeners(), listenersBefore);
     house.pending[0](true); // the ad closes after the child has left
     h->Seconds(1);
-    EXPECT_EQ(h->Find(prefix + "Cards"), nullptr);
+    EXPECT_EQ(Listeners(), listenersBefore);
+    EXPECT_EQ(Tweens(), tweensBefore);
+    EXPECT_EQ(h->Log().Count(Engine::LogLevel::Error), 0);
+
+    // A new game afterwards starts from nothing and plays on.
+    Spawn();
+    ConfirmTutorial();
+    Learn();
+    EXPECT_TRUE(Session()->isRandom);
+    EXPECT_EQ(Session()->adsCount, 0);
     QFX::Ads::AdsManager::Instance()->SetHouseChannel(nullptr);
 }
 

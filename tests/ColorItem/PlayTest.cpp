@@ -156,6 +156,16 @@ TEST_F(ColorItemTest, TheFairyPointsAtTheCardOfTheShownColourAfterFiveSecondsEve
             else
                 EXPECT_GT(d, 1.0f) << "and never at card " << i;
         }
+        if (round == 0) {
+            // She points for 2 s, goes, and comes back 5 s later to the same card.
+            h->Seconds(2.1f);
+            EXPECT_FALSE(fairy->ActiveSelf());
+            h->Seconds(5 + 3);
+            ASSERT_TRUE(fairy->ActiveSelf());
+            EXPECT_LT(Engine::Vector3::Distance(fairy->GetTransform()->Position(),
+                                                Card(right)->GetTransform()->Position()),
+                      0.05f);
+        }
         AnswerRight();
         EXPECT_FALSE(fairy->ActiveSelf()) << "a right answer sends her away";
         OpenGiftIfShown();
