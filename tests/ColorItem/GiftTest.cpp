@@ -178,7 +178,9 @@ TEST_F(ColorItemGiftTest, LeavingAtAnyMomentLeavesNoTweenOrListenerAndNothingHap
         ASSERT_GT(Tweens(), tweensBefore) << "something runs when the child leaves";
         CollectionPanel* shelf = Collection();
         ASSERT_NE(shelf, nullptr);
-        QFX::EventDispatcher::Instance().Dispatch<EventKey::OnReturnIngame>();
+        // Half of the moments leave by the menu's return button, the others by the game's end alone.
+        if (static_cast<int>(moment) % 2 == 0)
+            QFX::EventDispatcher::Instance().Dispatch<EventKey::OnReturnIngame>();
         Engine::GameObject::Destroy(root);
         h->Step();
         EXPECT_EQ(Tweens(), tweensBefore);

@@ -148,6 +148,9 @@ void ColorItemSession::OnDestroy() {
     steps.clear();
     if (ButtonBase* button = collectionButton.Get())
         button->onClick -= Engine::MakeCallback(this, &ColorItemSession::OnCollectionClick);
+    // The return button already took it away; any other end of the game takes it too.
+    if (CollectionPanel* panel = collectionPanel.Get())
+        Engine::GameObject::Destroy(panel->GetGameObject());
     auto& events = QFX::EventDispatcher::Instance();
     if (listening) {
         events.RemoveListener<EventKey::OnCompleteTut>(
