@@ -172,4 +172,30 @@ TEST_F(ColorItemTest, TheFairyPointsAtTheCardOfTheShownColourAfterFiveSecondsEve
     }
 }
 
+TEST_F(ColorItemTest, TheGuidesHandTapsEachOfItsCardsInTurnThenTheyGoDarkAndItStartsOver) {
+    Spawn(); // 0.2 s in
+    auto card = [this](int i) {
+        return Object("Tutorial/Window/Cards/Card_" + std::to_string(i))->GetComponent<PictureItem>();
+    };
+    auto shown = [&card](int i) { return card(i)->itemImage->color.r > 0.99f; };
+    Engine::Transform* hand = Object("Tutorial/Window/Hand")->GetTransform();
+    h->Seconds(2.3f);
+    EXPECT_LT(Engine::Vector3::Distance(hand->Position(),
+                                        card(0)->GetTransform()->Position() + ColorItemTut::HandOffset),
+              1e-3)
+        << "the hand taps just below the first card";
+    h->Seconds(0.8f);
+    EXPECT_TRUE(shown(0));
+    EXPECT_FALSE(shown(1));
+    h->Seconds(2);
+    EXPECT_TRUE(shown(1));
+    EXPECT_FALSE(shown(2));
+    h->Seconds(3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(shown(i)) << "after the last card all go dark: card " << i;
+    h->Seconds(1);
+    EXPECT_TRUE(shown(0)) << "and the hand starts over";
+    EXPECT_EQ(itemClicks, 0) << "the hand's taps are not the child's";
+}
+
 } // namespace
