@@ -29,9 +29,10 @@ void TeacherPelkoAnimation::Play(AnimState state, const std::string& clip, bool 
 }
 
 void TeacherPelkoAnimation::IdleAfter(const std::string& clip) {
-    Engine::Tween::DelayedCall(AnimationHelper::ClipLength(SkeletonAnim(), clip), [this] {
-        PlayIdle();
-    }).SetTarget(this, Life());
+    backToIdle.Kill();
+    backToIdle = Engine::Tween::DelayedCall(AnimationHelper::ClipLength(SkeletonAnim(), clip), [this] {
+                     PlayIdle();
+                 }).SetTarget(this, Life());
 }
 
 void TeacherPelkoAnimation::PlayIdle() {

@@ -1,11 +1,12 @@
 #pragma once
 // Controller of the teacher Pelko: idle, happy and sad clips on track 0; a happy or sad turn goes
-// back to idle after its length.
+// back to idle after its length (a new turn replaces the wait of the one before).
 
 #include "Engine/Core/Object.h"
 #include "Engine/Reflection/Codecs.h"
 #include "Engine/Scene/Component.h"
 #include "Engine/Skeleton/SkeletonAnimation.h"
+#include "Engine/Tween/Handle.h"
 
 #include <string>
 
@@ -40,9 +41,14 @@ public:
     static void Describe(Engine::Fields<TeacherPelkoAnimation>& f);
     std::string_view TypeName() const override { return "TeacherPelkoAnimation"; }
 
+protected:
+    void OnDestroy() override { backToIdle.Kill(); }
+
 private:
     void Play(AnimState state, const std::string& clip, bool loop);
     void IdleAfter(const std::string& clip);
+
+    Engine::Tween::Handle backToIdle; // the last turn's way back to idle
 };
 
 template <> struct Engine::EnumNames<TeacherPelkoAnimation::AnimState> {
