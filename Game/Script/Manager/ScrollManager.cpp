@@ -65,6 +65,9 @@ Engine::Routine ScrollManager::MoveIE() {
 }
 
 void ScrollManager::StartMoveItem() {
+    // One routine at a time: every release raises OnEndDragItem, and a routine left running beside
+    // the new one would add its speed to it.
+    StopMoveItem();
     moveRoutine = StartRoutine(MoveIE());
 }
 
