@@ -5,8 +5,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <regex>
 
 using Platform::AsyncTask;
 using Platform::LocalPushMessagingClient;
@@ -46,7 +46,7 @@ TEST(LocalPushMessagingClient, TokenIsMadeOncePerInstallation) {
     {
         LocalPushMessagingClient client(In(dir));
         token = TokenOf(client);
-        EXPECT_TRUE(std::regex_match(token, std::regex("[0-9a-f]{64}"))) << token;
+        EXPECT_THAT(token, ::testing::MatchesRegex("[0-9a-f]{64}"));
         EXPECT_EQ(ReadText(dir / "messaging/token"), token);
         EXPECT_EQ(TokenOf(client), token);
     }
@@ -99,7 +99,7 @@ TEST(LocalPushMessagingClient, DamagedTokenFileIsReplacedAndKeptAside) {
         LocalPushMessagingClient client(In(dir));
         token = TokenOf(client);
     }
-    EXPECT_TRUE(std::regex_match(token, std::regex("[0-9a-f]{64}"))) << token;
+    EXPECT_THAT(token, ::testing::MatchesRegex("[0-9a-f]{64}"));
     EXPECT_EQ(log.Count(Engine::LogLevel::Error, dir / "messaging/token"), 1);
     int kept = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir / "messaging"))
