@@ -228,6 +228,23 @@ private:
         return end;
     }
 
+    // Where the number ending at `end` begins: a sign only starts a number or follows an exponent,
+    // so "0-1" is two numbers.
+    std::size_t NumberStart(std::size_t end) const {
+        std::size_t i = end;
+        while (i > 0 && IsNumberChar(s[i - 1])) {
+            char c = s[i - 1];
+            char before = i > 1 ? s[i - 2] : '\0';
+            bool digitBefore = (before >= '0' && before <= '9') || before == '.';
+            if ((c == 'e' || c == 'E' || c == '.') && !digitBefore)
+                break; // "true7": the letter belongs to the word before
+            --i;
+            if ((c == '-' || c == '+') && !(before == 'e' || before == 'E'))
+                break;
+        }
+        return i;
+    }
+
     // Where the token the reader stopped at begins. The library reports how many bytes it had read
     // then (`position`) and the kind of token in its message; the token ends there.
     std::size_t TokenStart(std::size_t position, const std::string& what) const {
@@ -240,13 +257,20 @@ private:
         if (has("unexpected string literal"))
             return OpeningQuote(end - 1);
         if (has("unexpected number literal") || has("number overflow"))
-            return RunStart(end, IsNumberChar);
+            return NumberStart(end);
         if (has("invalid literal")) {
-            // The word read so far, up to the byte that broke it.
+            // The word read so far, up to the byte that broke it; a whole literal before it ("nulle")
+            // was a token of its own.
             std::size_t last = end - 1;
             if (!IsLetter(s[last]) && last > 0 && IsLetter(s[last - 1]))
                 --last;
-            return IsLetter(s[last]) ? RunStart(last + 1, IsLetter) : last;
+            if (!IsLetter(s[last]))
+                return last;
+            std::size_t word = RunStart(last + 1, IsLetter);
+            for (std::string_view literal : {"true", "false", "null"})
+                if (last + 1 - word >= literal.size() && s.substr(word, literal.size()) == literal)
+                    return std::min(word + literal.size(), end - 1);
+            return word;
         }
         if (has("unexpected true literal") || has("unexpected false literal") ||
             has("unexpected null literal"))
@@ -254,12 +278,14 @@ private:
         return end - 1; // a one-byte token: [ ] { } : ,
     }
 
-    // The last "\u" escape before `before`; with `high`, the last one holding a high surrogate.
-    std::size_t EscapeBefore(std::size_t before, bool high) const {
-        std::size_t i = std::min(before, s.size());
+    // The last "\u" escape that starts before the bad byte read last (at `position` - 1); with
+    // `high`, the last one holding a high surrogate that ends before that byte.
+    std::size_t EscapeBefore(std::size_t position, bool high) const {
+        std::size_t before = position > 0 ? std::min(position - 1, s.size()) : 0;
+        std::size_t i = before;
         while (i > 0) {
             --i;
-            if (s[i] != '\\' || i + 1 >= s.size() || s[i + 1] != 'u')
+            if (s[i] != '\\' || i + 1 >= s.size() || s[i + 1] != 'u' || (high && i + 6 > before))
                 continue;
             if (!high || (i + 3 < s.size() && (s[i + 2] == 'd' || s[i + 2] == 'D') &&
                           std::strchr("89abAB", s[i + 3]) != nullptr))
@@ -299,16 +325,25 @@ private:
         if (lexical && !has("invalid literal")) {
             if (has("missing closing quote"))
                 return void(Fail(start, "unterminated string"));
+            if (has("invalid BOM"))
+                return void(Fail(0, "expected a value, got " + Describe(0)));
             if (has("control character"))
                 return void(Fail(bad, "control character " + Describe(bad) +
                                           " inside a string (write it as an escape)"));
+            if (has("forbidden character after backslash") && bad >= s.size())
+                return void(Fail(OpeningQuote(s.size()), "unterminated string"));
             if (has("forbidden character after backslash")) {
                 std::size_t backslash = bad > 0 ? bad - 1 : bad;
                 return void(Fail(backslash,
                                  "invalid escape \\" + std::string(s.substr(bad, 1)) + " inside a string"));
             }
-            if (has("must be followed by 4 hex digits"))
-                return void(Fail(EscapeBefore(position, false), "expected four hex digits after \\u"));
+            if (has("must be followed by 4 hex digits")) {
+                // A broken escape right after a high surrogate is that surrogate's missing partner.
+                std::size_t escape = EscapeBefore(position, false);
+                if (escape >= 6 && EscapeBefore(escape + 1, true) == escape - 6)
+                    return void(Fail(escape - 6, "\\u escape holds a high surrogate without a low one"));
+                return void(Fail(escape, "expected four hex digits after \\u"));
+            }
             if (has("U+D800..U+DBFF must be followed"))
                 return void(Fail(EscapeBefore(position, true),
                                  "\\u escape holds a high surrogate without a low one"));
