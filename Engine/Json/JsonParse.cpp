@@ -11,6 +11,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 
 namespace Engine {
@@ -172,7 +173,9 @@ private:
             if (!inserted)
                 return &members[it->second].second;
         }
-        members.emplace_back(std::move(key), Json());
+        // Built in place: moving a fresh null value in makes GCC 12 warn of uninitialised storage.
+        members.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::move(key)),
+                             std::forward_as_tuple());
         return &members.back().second;
     }
 
