@@ -176,6 +176,19 @@ TEST(BrokenContent, IntactContentReachesTheHomeScreenWithoutErrors) {
     EXPECT_NE(ReadFile(dump).find("StartPanel"), std::string::npos) << "the home screen was not built";
 }
 
+TEST(BrokenContent, GarbageFontShowsTheSceneWithoutItsTextAndSaysSoOnce) {
+    TempFolder temp;
+    std::string content = temp.path + "/Content";
+    fs::copy(BORRIK_SOURCE_DIR "/Content", content, fs::copy_options::recursive);
+    WriteFile(content + "/Fonts/Andika-Regular.ttf", std::string(2048, '\x7f'));
+    // The gallery shows several texts in the app's font; none of them is drawn by this headless run.
+    AppRun run = RunApp(content, temp.path + "/data", "--scene Gallery --frames 5");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(run.errorLines.size(), 1u) << Joined(run.errorLines);
+    EXPECT_NE(run.errorLines[0].find(content + "/Fonts/Andika-Regular.ttf"), std::string::npos)
+        << run.errorLines[0];
+}
+
 TEST(LogFile, IsCreatedReadableByItsOwnerOnly) {
     TempFolder temp;
     std::string log = temp.path + "/run.log";
