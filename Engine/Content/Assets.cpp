@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <set>
 
 namespace Engine {
 namespace {
@@ -104,8 +103,9 @@ void ReadHeaderSize(Sprite& s) {
     }
 }
 
-// `count` finite numbers (each at least `min`) into `out`; false with the reason otherwise.
-bool ReadNumbers(const Json& v, std::size_t count, double min, float* out, std::string& error) {
+// `count` finite numbers (each at least `min`, when given) into `out`; false with the reason otherwise.
+bool ReadNumbers(const Json& v, std::size_t count, std::optional<double> min, float* out,
+                 std::string& error) {
     std::string want = "expected an array of " + std::to_string(count) + " numbers";
     if (!v.IsArray() || v.Size() != count) {
         error =
@@ -114,9 +114,10 @@ bool ReadNumbers(const Json& v, std::size_t count, double min, float* out, std::
     }
     for (std::size_t i = 0; i < count; ++i) {
         const Json& n = v.ItemList()[i];
-        if (!n.IsNumber() || !std::isfinite(n.AsFloat()) || n.AsFloat() < min) {
-            error = "[" + std::to_string(i) + "]: expected a number of at least " + Json(min).Dump() +
-                    ", got " + (n.IsNumber() ? n.Dump() : std::string(n.TypeName()));
+        if (!n.IsNumber() || !std::isfinite(n.AsFloat()) || (min && n.AsFloat() < *min)) {
+            error = "[" + std::to_string(i) + "]: expected a number" +
+                    (min ? " of at least " + Json(*min).Dump() : std::string()) + ", got " +
+                    (n.IsNumber() ? n.Dump() : std::string(n.TypeName()));
             return false;
         }
         out[i] = static_cast<float>(n.AsFloat());
@@ -149,12 +150,12 @@ bool ReadSpriteMeta(Sprite& s, std::string_view name) {
             s.pixelsPerUnit = static_cast<float>(value.AsFloat());
         } else if (key == "pivot") {
             float p[2];
-            if (!ReadNumbers(value, 2, -1e6, p, why))
+            if (!ReadNumbers(value, 2, std::nullopt, p, why))
                 return bad(key, why);
             s.pivot = {p[0], p[1]};
         } else if (key == "border") {
             float b[4];
-            if (!ReadNumbers(value, 4, 0, b, why))
+            if (!ReadNumbers(value, 4, 0.0, b, why))
                 return bad(key, why);
             s.borderLeft = b[0];
             s.borderBottom = b[1];
