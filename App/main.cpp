@@ -124,6 +124,12 @@ int Run(const CommandLine& cl) {
             float delta = options.headless ? -1.0f : static_cast<float>(std::min(start - last, 0.1));
             last = start;
             runtime.Frame(delta);
+            // A scene the app was sent to that cannot be built leaves it stuck where it was: end
+            // the run with the error already logged rather than report a run that never got there.
+            if (!runtime.Scenes().FailedLoad().empty()) {
+                code = 1;
+                break;
+            }
             if (runtime.QuitRequested())
                 break;
             if (!options.headless)

@@ -20,7 +20,7 @@ void BM_FrameStep(benchmark::State& state) {
     Engine::Backend::NullBackend backend;
     Engine::Runtime runtime(backend);
     for (int i = 0; i < state.range(0); ++i)
-        Engine::GameObject::Create("o" + std::to_string(i))->AddComponent<Spinner>();
+        Engine::GameObject::Create(std::string("o").append(std::to_string(i)))->AddComponent<Spinner>();
     runtime.Frame();
     for (auto _ : state)
         runtime.Frame();

@@ -41,7 +41,7 @@ static void BM_RenderScene(benchmark::State& state) {
         std::mt19937 rng(1);
         std::uniform_real_distribution<float> x(-8, 8), y(-4.5f, 4.5f), angle(0, 360);
         for (int i = 0; i < state.range(0); ++i) {
-            GameObject* o = GameObject::Create("S" + std::to_string(i));
+            GameObject* o = GameObject::Create(std::string("S").append(std::to_string(i)));
             o->GetTransform()->SetPosition({x(rng), y(rng), 0});
             // Every other sprite turned, so both the blit and the triangle paths are measured.
             if (i % 2)

@@ -1,8 +1,13 @@
 # Shared build rules: one library target per layer, every source file found by folder, so adding a
 # file to a layer needs no edit here.
 
+# Warnings are errors only where developers and CI build (scripts/ turn BORRIK_WERROR on): a plain
+# cmake build on a newer or older compiler must not fail on a warning nobody here has seen yet.
 function(borrik_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+    if(BORRIK_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
 endfunction()
 
 # borrik_layer(NAME FOLDERS folder... [EXCLUDE regex] [LAYERS lower layers...] [DEPS external targets...])

@@ -4,6 +4,8 @@
 #include "Engine/Storage/Files.h"
 #include "Engine/Storage/Paths.h"
 
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +20,24 @@ struct Cache {
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips;
     Assets::SpriteDecoder spriteDecoder;
     Assets::ClipDecoder clipDecoder;
+    Assets::FontChecker fontChecker;
+    // Font names already resolved (path, empty when unusable), so each is checked and reported once.
+    std::map<std::string, std::string, std::less<>> fonts;
+    std::mutex fontMutex;
 };
+
+thread_local std::string lastError;
+thread_local int quietDepth = 0;
+
+void Succeeded() {
+    lastError.clear();
+}
+
+void Failed(std::string message) {
+    lastError = std::move(message);
+    if (quietDepth == 0)
+        Log::Error(lastError);
+}
 
 Cache& TheCache() {
     static Cache cache;
@@ -51,12 +70,15 @@ void ReadHeaderSize(Sprite& s) {
     head.resize(static_cast<std::size_t>(in.gcount()));
     if (head.size() >= 24 && head.compare(1, 3, "PNG") == 0) {
         auto be = [&](std::size_t o) {
-            return (static_cast<unsigned char>(head[o]) << 24) |
-                   (static_cast<unsigned char>(head[o + 1]) << 16) |
-                   (static_cast<unsigned char>(head[o + 2]) << 8) | static_cast<unsigned char>(head[o + 3]);
+            auto b = [&](std::size_t k) {
+                return static_cast<std::uint32_t>(static_cast<unsigned char>(head[k]));
+            };
+            return (b(o) << 24) | (b(o + 1) << 16) | (b(o + 2) << 8) | b(o + 3);
         };
-        s.width = static_cast<int>(be(16));
-        s.height = static_cast<int>(be(20));
+        // Sides beyond int stay unknown here; the decoder reports them as the header has them.
+        std::uint32_t w = be(16), h = be(20);
+        s.width = w <= INT_MAX ? static_cast<int>(w) : 0;
+        s.height = h <= INT_MAX ? static_cast<int>(h) : 0;
         return;
     }
     auto attr = [&](const char* key) -> float {
@@ -81,22 +103,69 @@ void ReadHeaderSize(Sprite& s) {
     }
 }
 
-// Optional "<sprite>.meta.json" beside a sprite: pixels per unit, pivot and sliced borders.
-void ReadSpriteMeta(Sprite& s, std::string_view name) {
-    auto meta = Assets::LoadJson(std::string(name) + ".meta", false);
-    if (!meta || !meta->IsObject())
-        return;
-    if (auto* v = meta->Find("pixelsPerUnit"))
-        s.pixelsPerUnit = static_cast<float>(v->AsFloat(s.pixelsPerUnit));
-    if (auto* v = meta->Find("pivot"); v && v->IsArray() && v->Size() == 2)
-        s.pivot = {static_cast<float>(v->ItemList()[0].AsFloat()),
-                   static_cast<float>(v->ItemList()[1].AsFloat())};
-    if (auto* v = meta->Find("border"); v && v->IsArray() && v->Size() == 4) {
-        s.borderLeft = static_cast<float>(v->ItemList()[0].AsFloat());
-        s.borderBottom = static_cast<float>(v->ItemList()[1].AsFloat());
-        s.borderRight = static_cast<float>(v->ItemList()[2].AsFloat());
-        s.borderTop = static_cast<float>(v->ItemList()[3].AsFloat());
+// `count` finite numbers (each at least `min`, when given) into `out`; false with the reason otherwise.
+bool ReadNumbers(const Json& v, std::size_t count, std::optional<double> min, float* out,
+                 std::string& error) {
+    std::string want = "expected an array of " + std::to_string(count) + " numbers";
+    if (!v.IsArray() || v.Size() != count) {
+        error =
+            want + ", got " + (v.IsArray() ? std::to_string(v.Size()) + " items" : std::string(v.TypeName()));
+        return false;
     }
+    for (std::size_t i = 0; i < count; ++i) {
+        const Json& n = v.ItemList()[i];
+        if (!n.IsNumber() || !std::isfinite(n.AsFloat()) || (min && n.AsFloat() < *min)) {
+            error = "[" + std::to_string(i) + "]: expected a number" +
+                    (min ? " of at least " + Json(*min).Dump() : std::string()) + ", got " +
+                    (n.IsNumber() ? n.Dump() : std::string(n.TypeName()));
+            return false;
+        }
+        out[i] = static_cast<float>(n.AsFloat());
+    }
+    return true;
+}
+
+// Optional "<sprite>.meta.json" beside a sprite: pixels per unit, pivot and sliced borders. A meta
+// file that is there but wrong fails the sprite: drawn with guessed values it would look broken.
+bool ReadSpriteMeta(Sprite& s, std::string_view name) {
+    std::string metaName = std::string(name) + ".meta";
+    if (Assets::FindFile(metaName, {".json"}).empty())
+        return true;
+    auto meta = Assets::LoadJson(metaName);
+    if (!meta)
+        return false; // the parse error is already LastError
+    std::string file = Paths::Join(Paths::ContentPath(), metaName) + ".json";
+    auto bad = [&](std::string_view field, const std::string& why) {
+        Failed(file + ": " + std::string(field) + (why.starts_with("[") ? "" : ": ") + why);
+        return false;
+    };
+    if (!meta->IsObject())
+        return bad("(top)", "expected an object, got " + std::string(meta->TypeName()));
+    for (const auto& [key, value] : meta->MemberList()) {
+        std::string why;
+        if (key == "pixelsPerUnit") {
+            if (!value.IsNumber() || !std::isfinite(value.AsFloat()) || value.AsFloat() <= 0)
+                return bad(key, "expected a positive number, got " +
+                                    (value.IsNumber() ? value.Dump() : std::string(value.TypeName())));
+            s.pixelsPerUnit = static_cast<float>(value.AsFloat());
+        } else if (key == "pivot") {
+            float p[2];
+            if (!ReadNumbers(value, 2, std::nullopt, p, why))
+                return bad(key, why);
+            s.pivot = {p[0], p[1]};
+        } else if (key == "border") {
+            float b[4];
+            if (!ReadNumbers(value, 4, 0.0, b, why))
+                return bad(key, why);
+            s.borderLeft = b[0];
+            s.borderBottom = b[1];
+            s.borderRight = b[2];
+            s.borderTop = b[3];
+        } else {
+            return bad(key, "unknown field (a sprite's meta file has pixelsPerUnit, pivot and border)");
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -116,35 +185,45 @@ std::string Assets::FindFile(std::string_view name, const std::vector<std::strin
 
 std::optional<std::string> Assets::LoadText(std::string_view name) {
     std::string path = FindFile(name, {".json", ".txt"});
-    if (path.empty())
-        return std::nullopt;
-    FileReadResult r = Files::ReadBounded(path, MaxTextBytes);
-    if (!r.ok) {
-        Log::Error("Cannot read asset " + path + ": " + r.error);
+    if (path.empty()) {
+        lastError = "no asset '" + std::string(name) + "' (looked for " +
+                    Paths::Join(Paths::ContentPath(), name) + ".json or .txt)";
         return std::nullopt;
     }
+    FileReadResult r = Files::ReadBounded(path, MaxTextBytes);
+    if (!r.ok) {
+        Failed("Cannot read asset " + path + ": " + r.error);
+        return std::nullopt;
+    }
+    Succeeded();
     return std::move(r.bytes);
 }
 
 std::optional<Json> Assets::LoadJson(std::string_view name, bool logMissing) {
     std::string path = FindFile(name, {".json"});
     if (path.empty()) {
+        std::string message = "Asset not found: '" + std::string(name) + "' (looked for " +
+                              Paths::Join(Paths::ContentPath(), name) + ".json)";
         if (logMissing)
-            Log::Error("Asset not found: '" + std::string(name) + "' (looked for " +
-                       Paths::Join(Paths::ContentPath(), name) + ".json)");
+            Failed(std::move(message));
+        else
+            lastError = std::move(message);
         return std::nullopt;
     }
     FileReadResult r = Files::ReadBounded(path, MaxTextBytes);
     if (!r.ok) {
-        Log::Error("Cannot read asset " + path + ": " + r.error);
+        Failed("Cannot read asset " + path + ": " + r.error);
         return std::nullopt;
     }
     JsonParseResult parsed = Json::Parse(r.bytes);
     if (!parsed.ok) {
-        Log::Error(path + ":" + std::to_string(parsed.line) + ":" + std::to_string(parsed.column) + ": " +
-                   parsed.error);
+        // "file:line:column: what", the position once.
+        std::size_t text = parsed.error.find(": ");
+        Failed(path + ":" + std::to_string(parsed.line) + ":" + std::to_string(parsed.column) + ": " +
+               (text == std::string::npos ? parsed.error : parsed.error.substr(text + 2)));
         return std::nullopt;
     }
+    Succeeded();
     return std::move(parsed.value);
 }
 
@@ -184,6 +263,11 @@ std::shared_ptr<Template> Assets::LoadTemplate(std::string_view name) {
     auto json = LoadJson(name);
     if (!json)
         return nullptr;
+    if (!json->IsObject()) {
+        Failed(Paths::Join(Paths::ContentPath(), name) +
+               ".json: (top): a template is one object description, got " + std::string(json->TypeName()));
+        return nullptr;
+    }
     auto t = std::make_shared<Template>();
     t->name = std::string(name);
     t->file = Paths::Join(Paths::ContentPath(), name) + ".json";
@@ -198,7 +282,7 @@ std::shared_ptr<Sprite> Assets::LoadSprite(std::string_view name) {
         return it->second;
     std::string path = FindFile(name, {".svg", ".png", ".jpg", ".jpeg"});
     if (path.empty()) {
-        Log::Error("Sprite not found: '" + std::string(name) + "' under " + Paths::ContentPath());
+        Failed("Sprite not found: '" + std::string(name) + "' under " + Paths::ContentPath());
         return nullptr;
     }
     auto s = std::make_shared<Sprite>();
@@ -206,15 +290,17 @@ std::shared_ptr<Sprite> Assets::LoadSprite(std::string_view name) {
     s->path = path;
     s->kind = path.ends_with(".svg") ? Sprite::Kind::Svg : Sprite::Kind::Raster;
     ReadHeaderSize(*s);
-    ReadSpriteMeta(*s, name);
+    if (!ReadSpriteMeta(*s, name))
+        return nullptr;
     if (c.spriteDecoder) {
         std::string error;
         if (!c.spriteDecoder(*s, error)) {
-            Log::Error("Sprite " + path + " cannot be decoded: " + error);
+            Failed("Sprite " + path + " cannot be decoded: " + error);
             return nullptr;
         }
     }
     c.sprites.emplace(std::string(name), s);
+    Succeeded();
     return s;
 }
 
@@ -224,7 +310,7 @@ std::shared_ptr<AudioClip> Assets::LoadAudioClip(std::string_view name) {
         return it->second;
     std::string path = FindFile(name, {".ogg", ".wav"});
     if (path.empty()) {
-        Log::Error("Sound not found: '" + std::string(name) + "' under " + Paths::ContentPath());
+        Failed("Sound not found: '" + std::string(name) + "' under " + Paths::ContentPath());
         return nullptr;
     }
     auto clip = std::make_shared<AudioClip>();
@@ -233,11 +319,12 @@ std::shared_ptr<AudioClip> Assets::LoadAudioClip(std::string_view name) {
     if (c.clipDecoder) {
         std::string error;
         if (!c.clipDecoder(*clip, error)) {
-            Log::Error("Sound " + path + " cannot be decoded: " + error);
+            Failed("Sound " + path + " cannot be decoded: " + error);
             return nullptr;
         }
     }
     c.clips.emplace(std::string(name), clip);
+    Succeeded();
     return clip;
 }
 
@@ -252,11 +339,47 @@ void Assets::SetClipDecoder(ClipDecoder decoder) {
     TheCache().clipDecoder = std::move(decoder);
 }
 
+void Assets::SetFontChecker(FontChecker checker) {
+    std::lock_guard lock(TheCache().fontMutex);
+    TheCache().fontChecker = std::move(checker);
+}
+
+std::string Assets::FontPath(std::string_view name) {
+    Cache& c = TheCache();
+    std::lock_guard lock(c.fontMutex);
+    if (auto it = c.fonts.find(name); it != c.fonts.end())
+        return it->second;
+    std::string path = FindFile(name, {".ttf", ".otf"});
+    std::string error;
+    if (path.empty()) {
+        Log::Error("Font not found: '" + std::string(name) + "' (looked for " +
+                   Paths::Join(Paths::ContentPath(), name) + ".ttf or .otf)");
+    } else if (c.fontChecker && !c.fontChecker(path, error)) {
+        Log::Error("Font " + path + " cannot be read: " + error);
+        path.clear();
+    }
+    c.fonts.emplace(std::string(name), path);
+    return path;
+}
+
+const std::string& Assets::LastError() {
+    return lastError;
+}
+
+Assets::QuietScope::QuietScope() {
+    ++quietDepth;
+}
+Assets::QuietScope::~QuietScope() {
+    --quietDepth;
+}
+
 void Assets::ClearCache() {
     Cache& c = TheCache();
     c.templates.clear();
     c.sprites.clear();
     c.clips.clear();
+    std::lock_guard lock(c.fontMutex);
+    c.fonts.clear();
 }
 
 namespace {
@@ -268,9 +391,15 @@ bool ReadAssetName(const Json& in, std::shared_ptr<T>& out, ReadContext& ctx, st
     }
     if (!in.IsString())
         return ctx.Error(std::string("expected the name of a ") + std::string(kind) + " asset");
-    auto found = ctx.ResolveAsset(kind, in.AsString());
+    std::shared_ptr<void> found;
+    {
+        // One line for the fault, here, where the file and field that named the asset are known.
+        Assets::QuietScope quiet;
+        found = ctx.ResolveAsset(kind, in.AsString());
+    }
     if (!found)
-        return ctx.Error(std::string(kind) + " asset not found: '" + in.AsString() + "'");
+        return ctx.Error(std::string(kind) + " asset '" + in.AsString() +
+                         "' cannot be loaded: " + Assets::LastError());
     out = std::static_pointer_cast<T>(found);
     return true;
 }

@@ -53,6 +53,25 @@ public:
 
     static void ClearCache();
 
+    // Fonts are checked when first named, by the text backend's own reader when one is installed.
+    using FontChecker = std::function<bool(const std::string& path, std::string& error)>;
+    static void SetFontChecker(FontChecker checker);
+    // The font file of a font asset (".ttf" or ".otf"), empty when missing or unreadable (one error
+    // line, once per name).
+    static std::string FontPath(std::string_view name);
+
+    // Why the last failed load on this thread failed: "<file>: <what>" (empty after a success).
+    static const std::string& LastError();
+    // While one exists on a thread, load failures there are not logged: the caller reports them
+    // itself with the file and field that named the asset.
+    class QuietScope {
+    public:
+        QuietScope();
+        ~QuietScope();
+        QuietScope(const QuietScope&) = delete;
+        QuietScope& operator=(const QuietScope&) = delete;
+    };
+
 private:
     static bool ReadSettings(std::string_view name, void* object, const FieldTable& fields);
 };

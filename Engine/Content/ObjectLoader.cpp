@@ -155,9 +155,17 @@ private:
             ctx.Error("expected a template name");
             return nullptr;
         }
-        auto t = Assets::LoadTemplate(name.AsString());
+        std::shared_ptr<Template> t;
+        {
+            Assets::QuietScope quiet; // reported here, with this file's field
+            t = Assets::LoadTemplate(name.AsString());
+        }
         if (!t) {
-            ctx.Error("template '" + name.AsString() + "' not found");
+            if (Assets::FindFile(name.AsString(), {".json"}).empty())
+                ctx.Error("template '" + name.AsString() + "' not found (looked for " +
+                          Paths::Join(Paths::ContentPath(), name.AsString()) + ".json)");
+            else
+                ctx.Error("template '" + name.AsString() + "' cannot be loaded: " + Assets::LastError());
             return nullptr;
         }
         if (++nesting > 16) {
@@ -168,7 +176,18 @@ private:
         LoadResult r = ObjectLoader::Build(Json::MakeArray({t->root}), t->file, parent);
         --nesting;
         if (!r.ok) {
-            ctx.Error("template '" + name.AsString() + "' has errors:\n" + r.error);
+            // Each fault stays one line: where the template is used, then the template's own file and field.
+            std::size_t start = 0;
+            while (start <= r.error.size()) {
+                std::size_t end = r.error.find('\n', start);
+                std::string line =
+                    r.error.substr(start, end == std::string::npos ? std::string::npos : end - start);
+                if (!line.empty())
+                    ctx.Error("template '" + name.AsString() + "': " + line);
+                if (end == std::string::npos)
+                    break;
+                start = end + 1;
+            }
             return nullptr;
         }
         return r.roots.empty() ? nullptr : r.roots.front();
@@ -326,7 +345,7 @@ public:
         if (it != paths.end())
             return it->second;
         auto* go = static_cast<const GameObject*>(object);
-        return go ? "@" + std::to_string(go->InstanceId()) : std::string();
+        return go ? std::string("@").append(std::to_string(go->InstanceId())) : std::string();
     }
 };
 
@@ -374,15 +393,18 @@ LoadResult ObjectLoader::Build(const Json& objects, const std::string& fileName,
 
 bool ObjectLoader::BuildScene(Scene& scene, std::string& error) {
     std::string name = "Scenes/" + scene.Name();
-    auto json = Assets::LoadJson(name);
+    std::optional<Json> json;
+    {
+        Assets::QuietScope quiet; // the scene manager reports the failure, once
+        json = Assets::LoadJson(name);
+    }
     if (!json) {
-        error = "the scene '" + scene.Name() + "' cannot be read from " +
-                Paths::Join(Paths::ContentPath(), name) + ".json";
+        error = "the scene '" + scene.Name() + "' cannot be read: " + Assets::LastError();
         return false;
     }
     const Json* objects = json->Find("objects");
     if (!objects) {
-        error = Paths::Join(Paths::ContentPath(), name) + ".json: a scene needs \"objects\": [...]";
+        error = Paths::Join(Paths::ContentPath(), name) + ".json: objects: a scene needs \"objects\": [...]";
         return false;
     }
     LoadResult r = Build(*objects, Paths::Join(Paths::ContentPath(), name) + ".json", nullptr);
@@ -394,7 +416,7 @@ bool ObjectLoader::BuildScene(Scene& scene, std::string& error) {
 GameObject* ObjectLoader::Instantiate(const Template& t, Transform* parent, bool worldPositionStays) {
     LoadResult r = Build(Json::MakeArray({t.root}), t.file, parent);
     if (!r.ok) {
-        Log::Error("Cannot instantiate '" + t.name + "':\n" + r.error);
+        Log::Error("Cannot instantiate '" + t.name + "': " + r.error);
         return nullptr;
     }
     GameObject* o = r.roots.empty() ? nullptr : r.roots.front();
@@ -459,7 +481,7 @@ GameObject* ObjectLoader::Instantiate(const GameObject& original, Transform* par
     Json desc = Describe(original, ctx);
     LoadResult r = Build(Json::MakeArray({desc}), "copy of " + original.Path(), parent);
     if (!r.ok) {
-        Log::Error("Cannot copy '" + original.Path() + "':\n" + r.error);
+        Log::Error("Cannot copy '" + original.Path() + "': " + r.error);
         return nullptr;
     }
     GameObject* copy = r.roots.front();

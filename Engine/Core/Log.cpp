@@ -1,7 +1,8 @@
 #include "Engine/Core/Log.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <unistd.h>
@@ -13,7 +14,7 @@ struct LogState {
     std::mutex mutex;
     std::map<int, Log::Sink> sinks;
     int nextSink = 1;
-    std::ofstream file;
+    int file = -1;
     bool console = true;
     bool tty = isatty(fileno(stderr)) != 0;
 };
@@ -96,9 +97,18 @@ void Log::Write(LogLevel level, std::string_view text) {
             std::fprintf(stderr, "%s%s%s%s\n", colour, Prefix(level), shown.c_str(),
                          *colour ? "\x1b[0m" : "");
         }
-        if (s.file.is_open()) {
-            s.file << Prefix(level) << StripTags(text) << '\n';
-            s.file.flush();
+        if (s.file >= 0) {
+            // One write per line, so a crash never leaves half a line behind an earlier one.
+            std::string out = std::string(Prefix(level)) + StripTags(text) + '\n';
+            std::string_view rest = out;
+            while (!rest.empty()) {
+                ssize_t n = ::write(s.file, rest.data(), rest.size());
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                rest.remove_prefix(static_cast<std::size_t>(n));
+            }
         }
         sinks = s.sinks;
     }
@@ -109,12 +119,14 @@ void Log::Write(LogLevel level, std::string_view text) {
 bool Log::SetFile(const std::string& path) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.file.is_open())
-        s.file.close();
+    if (s.file >= 0)
+        ::close(s.file);
+    s.file = -1;
     if (path.empty())
         return true;
-    s.file.open(path, std::ios::out | std::ios::app);
-    return s.file.is_open();
+    // The log names files and players' progress: readable by its owner only, like the data files.
+    s.file = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    return s.file >= 0;
 }
 
 void Log::SetConsoleEnabled(bool enabled) {

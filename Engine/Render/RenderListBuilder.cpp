@@ -354,16 +354,6 @@ void AddOutline(const UI::Outline& outline, const Matrix4& m, std::vector<DrawCo
                std::make_move_iterator(copies.end()));
 }
 
-std::string FontPath(const std::string& name) {
-    std::string path = Assets::FindFile(name, {".ttf", ".otf"});
-    if (path.empty()) {
-        static std::set<std::string> reported;
-        if (reported.insert(name).second)
-            Log::Error("Font not found: '" + name + "' (looked for a .ttf or .otf under Content/)");
-    }
-    return path;
-}
-
 void Walker::AddGraphics(const GameObject* o, std::vector<DrawCommand>& out, float alpha,
                          const std::optional<Rect>& clip) {
     RectTransform* rt = o->GetRectTransform();
@@ -418,7 +408,7 @@ void Walker::AddGraphics(const GameObject* o, std::vector<DrawCommand>& out, flo
                 c.kind = DrawCommand::Kind::Text;
                 c.source = o;
                 c.text.fontName = text->font;
-                c.text.fontPath = FontPath(text->font);
+                c.text.fontPath = Assets::FontPath(text->font);
                 if (c.text.fontPath.empty())
                     continue;
                 c.text.fontSize = text->fontSize;

@@ -31,6 +31,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadScene(int buildIndex) {
         op->error = "no scene with build index " + std::to_string(buildIndex) + " (the build list has " +
                     std::to_string(buildList.size()) + ")";
         Log::Error("Scene load failed: " + op->error);
+        failedLoad = op->error;
         return op;
     }
     pending =
@@ -46,6 +47,7 @@ bool SceneManager::LoadSceneNow(std::string_view name) {
     std::string error;
     if (!Load(std::string(name), index, error)) {
         Log::Error("Scene load failed: " + error);
+        failedLoad = error;
         return false;
     }
     return true;
@@ -62,6 +64,7 @@ void SceneManager::ApplyPendingLoad() {
         p->op->failed = true;
         p->op->error = error;
         Log::Error("Scene load failed: " + error);
+        failedLoad = error;
     }
 }
 

@@ -40,6 +40,9 @@ public:
     // Loads at once (start-up and tests); returns false with the error logged.
     bool LoadSceneNow(std::string_view name);
     bool HasPendingLoad() const { return static_cast<bool>(pending); }
+    // The error of the last scene load that failed, empty while none has: the program ends on it
+    // because the scene it was asked to show does not exist.
+    const std::string& FailedLoad() const { return failedLoad; }
 
     Scene& ActiveScene() { return *active; }
     Scene& PersistentScene() { return *persistent; }
@@ -82,6 +85,7 @@ private:
     std::unique_ptr<Scene> active;
     std::unique_ptr<Scene> persistent;
     std::unique_ptr<Pending> pending;
+    std::string failedLoad;
 };
 
 } // namespace Engine

@@ -35,7 +35,7 @@ std::string At(const std::string& path, size_t index) {
 }
 
 std::string Quote(std::string_view s) {
-    return "'" + std::string(s) + "'";
+    return std::string("'").append(s).append("'");
 }
 
 std::string Number(float v) {

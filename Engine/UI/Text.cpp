@@ -1,5 +1,6 @@
 #include "Engine/UI/Text.h"
 
+#include "Engine/Content/Assets.h"
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Reflection/Codecs.h"
 
@@ -16,6 +17,10 @@ void Text::Describe(Fields<Text>& f) {
     f.Field("alignment", &Text::alignment);
     f.Field("richText", &Text::richText);
     f.Field("wrap", &Text::wrap);
+}
+
+void Text::OnStart() {
+    Assets::FontPath(font);
 }
 
 } // namespace Engine::UI

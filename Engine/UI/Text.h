@@ -39,6 +39,9 @@ public:
 
     static void Describe(Fields<Text>& f);
     std::string_view TypeName() const override { return "Text"; }
+    // The font is checked when the text first shows, so a broken font file is reported in runs
+    // that never draw (headless) too.
+    void OnStart() override;
 };
 
 } // namespace Engine::UI

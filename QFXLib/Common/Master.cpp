@@ -102,10 +102,10 @@ std::string Master::ConvertMinute(int minute) {
     } else {
         text = std::to_string(minute / 1440) + "d";
         if (int hours = minute / 60 % 24; hours != 0)
-            text += " " + std::to_string(hours) + "h";
+            text.append(" ").append(std::to_string(hours)).append("h");
     }
     if (int minutes = minute % 60; minutes != 0)
-        text += " " + std::to_string(minutes) + "m";
+        text.append(" ").append(std::to_string(minutes)).append("m");
     return text;
 }
 

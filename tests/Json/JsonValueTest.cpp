@@ -56,7 +56,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"1e999", 1, 1, "too large"},
         // Columns count characters, not bytes.
         BadText{"[\"\xC3\xA9\xC3\xA9\" x]", 1, 7, "got 'x'"},
-        BadText{"// comment\n1", 1, 1, "expected a value, got '/'"}));
+        BadText{"// comment\n1", 1, 1, "expected a value, got '/'"},
+        // Positions stay right inside containers and after line breaks.
+        BadText{"[1, -01]", 1, 5, "leading zero"}, BadText{"{\"a\": 1e999}", 1, 7, "too large"},
+        BadText{"[1,\n \"a\tb\"]", 2, 4, "control character"},
+        BadText{"{\"k\":\n [\"\\u12\"]}", 2, 4, "four hex digits"},
+        BadText{"[\"\xC3\xA9\", \"\xE2\x82\"]", 1, 8, "invalid UTF-8"}, BadText{"[1]\n]", 2, 1, "end of the text"},
+        BadText{"[1 true]", 1, 4, "expected ',' or ']' after an array item, got 't'"}));
 
 TEST(JsonParse, NestingIsBoundedSoHostileTextCannotExhaustTheStack) {
     std::string ok(256, '[');

@@ -149,7 +149,7 @@ TEST(LocalAnalyticsClient, NoEventIsLostWhenTheClientGoesAway) {
     {
         LocalAnalyticsClient client(In(dir));
         for (int i = 0; i < 1000; ++i)
-            client.LogEvent("e" + std::to_string(i), {{"i", i}});
+            client.LogEvent(std::string("e").append(std::to_string(i)), {{"i", i}});
         client.Shutdown();
         // Calls that come after shutdown, from the app's last quit handlers, are written directly.
         client.LogEvent("late");
@@ -157,7 +157,7 @@ TEST(LocalAnalyticsClient, NoEventIsLostWhenTheClientGoesAway) {
     std::vector<Json> events = Events(dir);
     ASSERT_EQ(events.size(), 1001u);
     for (int i = 0; i < 1000; ++i) {
-        EXPECT_EQ(events[i]["name"], "e" + std::to_string(i));
+        EXPECT_EQ(events[i]["name"], std::string("e").append(std::to_string(i)));
         EXPECT_EQ(events[i]["params"]["i"], i);
     }
     EXPECT_EQ(events[1000]["name"], "late");
@@ -180,7 +180,7 @@ TEST(LocalAnalyticsClient, EventsLoggedFromSeveralThreadsAreAllKept) {
         for (int t = 0; t < 4; ++t)
             threads.emplace_back([&, t] {
                 for (int i = 0; i < 250; ++i)
-                    client.LogEvent("t" + std::to_string(t));
+                    client.LogEvent(std::string("t").append(std::to_string(t)));
             });
         for (std::thread& thread : threads)
             thread.join();

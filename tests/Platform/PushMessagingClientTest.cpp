@@ -5,8 +5,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <regex>
 #include <sys/stat.h>
 
 using Platform::AsyncTask;
@@ -47,7 +47,7 @@ TEST(LocalPushMessagingClient, TokenIsMadeOncePerInstallation) {
     {
         LocalPushMessagingClient client(In(dir));
         token = TokenOf(client);
-        EXPECT_TRUE(std::regex_match(token, std::regex("[0-9a-f]{64}"))) << token;
+        EXPECT_THAT(token, ::testing::MatchesRegex("[0-9a-f]{64}"));
         EXPECT_EQ(ReadText(dir / "messaging/token"), token);
         EXPECT_EQ(TokenOf(client), token);
     }
@@ -100,7 +100,7 @@ TEST(LocalPushMessagingClient, DamagedTokenFileIsReplacedAndKeptAside) {
         LocalPushMessagingClient client(In(dir));
         token = TokenOf(client);
     }
-    EXPECT_TRUE(std::regex_match(token, std::regex("[0-9a-f]{64}"))) << token;
+    EXPECT_THAT(token, ::testing::MatchesRegex("[0-9a-f]{64}"));
     EXPECT_EQ(log.Count(Engine::LogLevel::Error, dir / "messaging/token"), 1);
     int kept = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir / "messaging"))
@@ -123,7 +123,7 @@ TEST(LocalPushMessagingClient, ATokenFileThatIsAFifoIsReplacedWithoutWaitingOnIt
         task.Wait(std::chrono::seconds(10));
         token = task.Result();
     }));
-    EXPECT_TRUE(std::regex_match(token, std::regex("[0-9a-f]{64}"))) << token;
+    EXPECT_THAT(token, ::testing::MatchesRegex("[0-9a-f]{64}"));
     EXPECT_EQ(log.Count(Engine::LogLevel::Error, "it is a FIFO, not a regular file"), 1);
     EXPECT_EQ(ReadText(dir / "messaging/token"), token);
     int fifos = 0;

@@ -3,8 +3,8 @@
 #include "Storage/TempFolder.h"
 
 #include <filesystem>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <regex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -178,8 +178,7 @@ TEST(Files, MoveAsideKeepsTheFileUnderATimestampedName) {
     WriteText(path, "damaged");
     Engine::FileMoveResult first = Files::MoveAside(path);
     ASSERT_TRUE(first) << first.error;
-    EXPECT_TRUE(std::regex_match(first.newPath, std::regex(".*/Duzu\\.qfx\\.20[0-9]{6}-[0-9]{6}")))
-        << first.newPath;
+    EXPECT_THAT(first.newPath, ::testing::MatchesRegex(".*/Duzu\\.qfx\\.20[0-9]{6}-[0-9]{6}"));
     EXPECT_FALSE(Files::Exists(path));
     EXPECT_EQ(ReadText(first.newPath), "damaged");
 

@@ -61,7 +61,7 @@ std::string At(std::size_t offset) {
 }
 
 std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    return std::string("'").append(text).append("'");
 }
 
 std::string KindName(std::uint8_t kind) {

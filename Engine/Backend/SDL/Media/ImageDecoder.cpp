@@ -16,9 +16,10 @@ namespace {
 // Image files above this are refused before reading: no sprite or ad image comes near it.
 constexpr std::size_t MaxImageFileBytes = 64u * 1024u * 1024u;
 
+// As the header declares it: PNG sides are 32-bit unsigned, so they are kept that way for messages.
 struct Size {
-    int width;
-    int height;
+    std::uint32_t width;
+    std::uint32_t height;
 };
 
 std::uint32_t ReadBigEndian32(const std::uint8_t* p) {
@@ -31,12 +32,7 @@ std::optional<Size> PngDeclaredSize(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
         return std::nullopt;
     }
-    const std::uint32_t w = ReadBigEndian32(bytes.data() + 16);
-    const std::uint32_t h = ReadBigEndian32(bytes.data() + 20);
-    if (w > 0x7fffffffu || h > 0x7fffffffu) {
-        return Size{0x7fffffff, 0x7fffffff};
-    }
-    return Size{static_cast<int>(w), static_cast<int>(h)};
+    return Size{ReadBigEndian32(bytes.data() + 16), ReadBigEndian32(bytes.data() + 20)};
 }
 
 // The size in a JPEG's start-of-frame segment, found by walking the segments before the image data.
@@ -62,8 +58,8 @@ std::optional<Size> JpegDeclaredSize(std::span<const std::uint8_t> bytes) {
             if (pos + 9 > bytes.size()) {
                 return std::nullopt;
             }
-            const int h = (bytes[pos + 5] << 8) | bytes[pos + 6];
-            const int w = (bytes[pos + 7] << 8) | bytes[pos + 8];
+            const std::uint32_t h = (std::uint32_t(bytes[pos + 5]) << 8) | bytes[pos + 6];
+            const std::uint32_t w = (std::uint32_t(bytes[pos + 7]) << 8) | bytes[pos + 8];
             return Size{w, h};
         }
         if (marker == 0xDA || length < 2) {
@@ -97,13 +93,14 @@ bool ImageDecoder::Decode(std::span<const std::uint8_t> bytes, PixelImage& out, 
     }
     const std::optional<Size> declared =
         format == ImageFormat::Png ? PngDeclaredSize(bytes) : JpegDeclaredSize(bytes);
-    if (declared && (declared->width > MaxImageSide || declared->height > MaxImageSide)) {
+    const auto maxSide = static_cast<std::uint32_t>(MaxImageSide);
+    if (declared && (declared->width > maxSide || declared->height > maxSide)) {
         error = source + ": image of " + std::to_string(declared->width) + "x" +
                 std::to_string(declared->height) + " px is larger than " + std::to_string(MaxImageSide) +
                 " px";
         return false;
     }
-    if (declared && (declared->width <= 0 || declared->height <= 0)) {
+    if (declared && (declared->width == 0 || declared->height == 0)) {
         error = source + ": image declares an empty size";
         return false;
     }

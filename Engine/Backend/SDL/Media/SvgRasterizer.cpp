@@ -8,6 +8,8 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <cstring>
+#include <expat.h>
 #include <fstream>
 #include <optional>
 
@@ -143,6 +145,50 @@ std::optional<SvgSize> ViewBoxSize(std::string_view text) {
 
 SvgRasterizer::SvgRasterizer(Limits limits) : limits(limits) {}
 
+bool SvgRasterizer::CheckDocument(std::string_view svgText, std::string& error) {
+    struct State {
+        bool sawRoot = false;
+        bool rootIsSvg = false;
+    } state;
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    if (parser == nullptr) {
+        error = "cannot start the XML reader";
+        return false;
+    }
+    XML_SetUserData(parser, &state);
+    XML_SetStartElementHandler(parser, [](void* data, const XML_Char* name, const XML_Char**) {
+        auto* s = static_cast<State*>(data);
+        if (!s->sawRoot) {
+            s->sawRoot = true;
+            // A namespace prefix ("svg:svg") is still the SVG root.
+            const char* local = std::strrchr(name, ':');
+            s->rootIsSvg = std::strcmp(local ? local + 1 : name, "svg") == 0;
+        }
+    });
+    bool ok = true;
+    // The reader takes int-sized pieces; SVG files are bounded far below that, but feed in chunks anyway.
+    constexpr std::size_t chunk = 1u << 20;
+    std::size_t at = 0;
+    do {
+        std::size_t n = std::min(chunk, svgText.size() - at);
+        bool last = at + n == svgText.size();
+        if (XML_Parse(parser, svgText.data() + at, static_cast<int>(n), last ? 1 : 0) == XML_STATUS_ERROR) {
+            error = "line " + std::to_string(XML_GetCurrentLineNumber(parser)) + ", column " +
+                    std::to_string(XML_GetCurrentColumnNumber(parser) + 1) + ": " +
+                    XML_ErrorString(XML_GetErrorCode(parser));
+            ok = false;
+            break;
+        }
+        at += n;
+    } while (at < svgText.size());
+    XML_ParserFree(parser);
+    if (ok && !state.rootIsSvg) {
+        error = "the root element is not <svg>";
+        ok = false;
+    }
+    return ok;
+}
+
 bool SvgRasterizer::NaturalSize(std::string_view svgText, SvgSize& size, std::string& error) {
     size = {};
     const std::optional<std::string_view> tag = RootTag(svgText.substr(0, SvgHeadBytes));
@@ -232,6 +278,10 @@ std::shared_ptr<const PixelImage> SvgRasterizer::Rasterize(const std::string& as
         return cached;
     }
     ++stats.misses;
+    if (!CheckDocument(svgText, error)) {
+        error = assetKey + ": " + error;
+        return nullptr;
+    }
     SvgSize natural;
     if (!NaturalSize(svgText, natural, error)) {
         error = assetKey + ": " + error;

@@ -40,6 +40,10 @@ public:
     // plain numbers), else its viewBox. Reads only the root element's start tag.
     static bool NaturalSize(std::string_view svgText, SvgSize& size, std::string& error);
     static bool NaturalSizeOfFile(const std::string& path, SvgSize& size, std::string& error);
+    // True when the text is one well-formed XML document whose root element is <svg>. The
+    // rasteriser draws whatever it can of a truncated or garbled file without complaint, so this
+    // is what turns a damaged sprite into an error: "line 3, column 9: no element found".
+    static bool CheckDocument(std::string_view svgText, std::string& error);
 
     // Draws the document scaled to fit width x height keeping its aspect ratio, so the result is that
     // size whenever the box has the document's aspect (otherwise one side is smaller). Sides must be
