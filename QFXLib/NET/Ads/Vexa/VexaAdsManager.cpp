@@ -67,6 +67,15 @@ void VexaAdsManager::Setup() {
     });
 }
 
+void VexaAdsManager::OnDestroy() {
+    // The views are canvases of their own at the root of the scene; they go with the channel.
+    if (interAds)
+        Engine::GameObject::Destroy(interAds->GetGameObject());
+    if (videoRewardAds)
+        Engine::GameObject::Destroy(videoRewardAds->GetGameObject());
+    SafeCallBack::OnDestroy();
+}
+
 // ---- the default ad ----
 
 void VexaAdsManager::LoadDefaultAssets() {
@@ -242,13 +251,14 @@ bool VexaAdsManager::IsPortrait() {
 Format::InterstitialsAdsFormat* VexaAdsManager::InterAds() {
     if (!interAds) {
         Engine::GameObject* object =
-            Engine::ObjectLoader::Instantiate(IsPortrait() ? InterPortrait : InterLandscape, GetTransform());
+            Engine::ObjectLoader::Instantiate(IsPortrait() ? InterPortrait : InterLandscape);
         interAds = object ? object->GetComponent<Format::InterstitialsAdsFormat>() : nullptr;
         if (!interAds) {
             AdsManager::LogError(ConstValue::Interstitial, "the house interstitial view could not be built");
             if (object)
                 Engine::GameObject::Destroy(object);
         } else {
+            Engine::GameObject::DontDestroyOnLoad(object);
             object->SetActive(false);
         }
     }
@@ -258,13 +268,14 @@ Format::InterstitialsAdsFormat* VexaAdsManager::InterAds() {
 Format::VideoRewardAdsFormat* VexaAdsManager::VideoRewardAds() {
     if (!videoRewardAds) {
         Engine::GameObject* object =
-            Engine::ObjectLoader::Instantiate(IsPortrait() ? VideoPortrait : VideoLandscape, GetTransform());
+            Engine::ObjectLoader::Instantiate(IsPortrait() ? VideoPortrait : VideoLandscape);
         videoRewardAds = object ? object->GetComponent<Format::VideoRewardAdsFormat>() : nullptr;
         if (!videoRewardAds) {
             AdsManager::LogError(ConstValue::RewardVideo, "the house rewarded view could not be built");
             if (object)
                 Engine::GameObject::Destroy(object);
         } else {
+            Engine::GameObject::DontDestroyOnLoad(object);
             object->SetActive(false);
         }
     }

@@ -61,11 +61,15 @@ public:
     void LoadDefaultAssets();
     void OverrideDefaultAssets(const AdAsset& adAsset, int order);
 
-    // The full-screen views, made on first use (null when their asset is missing).
+    // The full-screen views, made on first use at the root of the scene, kept across scene loads
+    // (null when their asset is missing).
     Format::InterstitialsAdsFormat* InterAds();
     Format::VideoRewardAdsFormat* VideoRewardAds();
 
     std::string_view TypeName() const override { return "VexaAdsManager"; }
+
+protected:
+    void OnDestroy() override;
 
 private:
     void Log(const std::string& msg) const;
