@@ -134,6 +134,8 @@ TEST(HouseAdsCache, DefaultAdIsUsableOnlyWithAllFiveParts) {
         auto asset = manager->GetDefaultAssetIfHas();
         EXPECT_EQ(asset != nullptr, c.able);
         if (asset) {
+            // Showing the default ad asks for the server's ads again.
+            EXPECT_TRUE(h.Log().Contains("Updating user data ..."));
             EXPECT_EQ(asset->Icon()->width, 192);
             EXPECT_EQ(asset->Banner()->width, 960);
             EXPECT_EQ(asset->FullPathVideoClip(),

@@ -273,6 +273,33 @@ TEST_F(HouseAdsFlow, RewardedHouseVideoRewardsOnlyAtTheEndAndCanBeStoppedAfterFi
     EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
 }
 
+TEST_F(HouseAdsFlow, PostsMadeBeforeTheDeviceRecordExistsLeaveOnlyTheNewest) {
+    // The device is known to the server already (an earlier run registered it).
+    const std::string device = QFX::Ads::VexaAdsNetworking::DeviceId();
+    nlohmann::json record = {{"device_id", device}};
+    for (const char* key : {"email", "country_code", "region_code", "year_of_birth", "gender", "device_type",
+                            "brand", "manufacturer", "os_system", "os_version", "screen_resolution",
+                            "game_store_id", "fb_token", "fb_topic"})
+        record[key] = "x";
+    auto client = server->Client();
+    auto registered =
+        client->Post(("/api/v1/token/?access_token=" + HouseData["access_token"].get<std::string>()).c_str(),
+                     record.dump(), "application/json");
+    ASSERT_TRUE(registered);
+    ASSERT_EQ(registered->status, 200);
+
+    auto* host = Engine::GameObject::Create("House")->AddComponent<VexaAdsManager>();
+    QFX::Ads::VexaAdsNetworking::SetManager(host);
+    QFX::Ads::VexaAdsNetworking::Init(host, true, nullptr); // "token", waiting for the record
+    QFX::Ads::VexaAdsNetworking::PostData(ConstValue::AdImpression, nullptr);
+    QFX::Ads::VexaAdsNetworking::PostData(ConstValue::AdCount, nullptr);
+    for (int i = 0; i < 30; ++i)
+        h->Step();
+    auto events = EventsOf(Db(), device);
+    EXPECT_EQ(events["count"], 1);
+    EXPECT_EQ(events.count("impression"), 0u) << "the older posts were dropped";
+}
+
 TEST_F(HouseAdsFlow, UntrustedCertificateFetchesNothingAndShowsNoHouseAd) {
     Engine::SettingsStore::Instance().SetString("ads_ca_file", "");
     StartLoaded();
