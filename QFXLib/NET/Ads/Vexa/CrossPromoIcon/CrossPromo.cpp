@@ -75,6 +75,8 @@ ItemIconCrossPromo* VexaAdsIconManager::Create(std::shared_ptr<Engine::Sprite> i
     auto* item = object ? object->GetComponent<ItemIconCrossPromo>() : nullptr;
     if (!item)
         return nullptr;
+    // Each icon its own name, so a path names one of them.
+    object->SetName("Icon_" + std::to_string(itemIcons.size()));
     object->SetActive(true);
     item->InitializeItem(std::move(icon), url);
     itemIcons.emplace_back(item);
@@ -107,11 +109,21 @@ Engine::Routine VexaAdsIconManager::IECreateServerIcons() {
         Create(ad->Icon(), ad->UrlGame());
         ++made;
     }
+    Relayout();
+}
+
+void VexaAdsIconManager::Relayout() {
+    const float first = -spacing * static_cast<float>(itemIcons.size() - 1) / 2;
+    for (std::size_t i = 0; i < itemIcons.size(); ++i)
+        if (itemIcons[i])
+            if (auto* rect = itemIcons[i]->GetRectTransform())
+                rect->SetAnchoredPosition({first + spacing * static_cast<float>(i), 0});
 }
 
 void VexaAdsIconManager::LoadDefault() {
     for (std::size_t i = 0; i < defaultIcons.size(); ++i)
         Create(defaultIcons[i], i < defaultLink.size() ? defaultLink[i] : std::string());
+    Relayout();
 }
 
 void VexaAdsIconManager::Clear() {

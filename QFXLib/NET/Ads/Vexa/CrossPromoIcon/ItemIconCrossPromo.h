@@ -3,6 +3,7 @@
 // the parental gate.
 
 #include "Engine/Content/Assets.h"
+#include "Engine/Content/RefCodec.h"
 #include "Engine/Reflection/Codecs.h"
 #include "Engine/Render/Sprite.h"
 #include "Engine/Scene/Component.h"

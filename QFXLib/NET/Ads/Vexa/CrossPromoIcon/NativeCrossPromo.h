@@ -3,6 +3,8 @@
 // complete ad (until then the image its screen gives it); a tap leaves for the store page through
 // the parental gate and is reported to the house-ads server.
 
+#include "Engine/Content/Assets.h"
+#include "Engine/Content/RefCodec.h"
 #include "Engine/Reflection/Codecs.h"
 #include "Engine/Scene/Component.h"
 #include "Engine/UI/Image.h"

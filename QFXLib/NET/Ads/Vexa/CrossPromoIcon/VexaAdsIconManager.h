@@ -4,6 +4,7 @@
 // rebuilds itself when the channel raises UpdateAdsAssets.
 
 #include "Engine/Content/Assets.h"
+#include "Engine/Content/RefCodec.h"
 #include "Engine/Reflection/Codecs.h"
 #include "Engine/Render/Sprite.h"
 #include "Engine/Scene/Component.h"
@@ -28,12 +29,15 @@ public:
     Engine::Ref<Engine::RectTransform> contentIcons;
     std::vector<std::shared_ptr<Engine::Sprite>> defaultIcons;
     std::vector<std::string> defaultLink;
+    // Distance between the centres of neighbouring icons, in canvas units; the row is centred.
+    float spacing = 200;
 
     static void Describe(Engine::Fields<VexaAdsIconManager>& f) {
         f.Field("itemPre", &VexaAdsIconManager::itemPre);
         f.Field("contentIcons", &VexaAdsIconManager::contentIcons);
         f.Field("defaultIcons", &VexaAdsIconManager::defaultIcons);
         f.Field("defaultLink", &VexaAdsIconManager::defaultLink);
+        f.Field("spacing", &VexaAdsIconManager::spacing);
     }
 
     void InitListIcons();
@@ -50,6 +54,7 @@ protected:
 private:
     ItemIconCrossPromo* Create(std::shared_ptr<Engine::Sprite> icon, const std::string& url);
     Engine::Routine IECreateServerIcons();
+    void Relayout();
 
     std::vector<Engine::Ref<ItemIconCrossPromo>> itemIcons;
     Engine::Ref<VexaAdsManager> house;

@@ -4,6 +4,8 @@
 // clicks to analytics and the house-ads server, and leaving for the store page through the
 // parental gate.
 
+#include "Engine/Content/Assets.h"
+#include "Engine/Content/RefCodec.h"
 #include "Engine/Reflection/Fields.h"
 #include "Engine/Scene/Component.h"
 #include "Engine/Tween/Handle.h"

@@ -4,6 +4,8 @@
 // banner or the install button counts a click and leaves for the store page through the parental
 // gate, and the ad stays up.
 
+#include "Engine/Content/Assets.h"
+#include "Engine/Content/RefCodec.h"
 #include "Engine/Core/Math.h"
 #include "QFXLib/Common/KeepRatio.h"
 #include "QFXLib/Common/Timer.h"

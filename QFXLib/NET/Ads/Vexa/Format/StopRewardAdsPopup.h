@@ -1,6 +1,8 @@
 #pragma once
 // The rewarded house video's stop confirmation: resume watching, or stop without the reward.
 
+#include "Engine/Content/Assets.h"
+#include "Engine/Content/RefCodec.h"
 #include "Engine/Reflection/Fields.h"
 #include "Engine/Scene/Component.h"
 #include "Engine/Scene/GameObject.h"

@@ -5,6 +5,8 @@
 // reports success. Taps on the video or the install button count a click and leave for the store
 // page through the parental gate.
 
+#include "Engine/Content/Assets.h"
+#include "Engine/Content/RefCodec.h"
 #include "Engine/Core/Math.h"
 #include "Engine/UI/Image.h"
 #include "Engine/Video/VideoPlayer.h"
