@@ -108,13 +108,14 @@ TEST(HouseAdsProtocol, AdListParsesTheServersRecordsAndRefusesWrongKinds) {
     }
 }
 
-TEST(HouseAdsProtocol, AccessTokenNeverReachesTheLogNorTheErrorHandedBack) {
+TEST(HouseAdsProtocol, TokensNeverReachTheLogNorTheErrorHandedBack) {
     Engine::Testing::Harness h;
     Platform::NetworkReachability::SetForcedState(true);
     auto config = std::make_shared<VexaAdsConfig>();
     config->enableLog = true;
     config->apiKey = "secret-token-123";
     VexaAdsConfig::SetConfig(config);
+    VexaAdsNetworking::SetPushToken("push-token-456");
     // Nothing listens on port 9 of 127.0.0.1: the lookup and the command fail to connect.
     Engine::SettingsStore::Instance().SetString(VexaAdsConfig::ServerUrlKey, "https://127.0.0.1:9");
     auto* host = Engine::GameObject::Create("Host")->AddComponent<Host>();
@@ -134,6 +135,8 @@ TEST(HouseAdsProtocol, AccessTokenNeverReachesTheLogNorTheErrorHandedBack) {
     EXPECT_TRUE(h.Log().Contains("Get ip: Fail"));
     EXPECT_TRUE(h.Log().Contains("/api/v1/token/")) << "the URL is logged, without its token";
     EXPECT_FALSE(h.Log().Contains("secret-token-123"));
+    EXPECT_TRUE(h.Log().Contains("[Request-token]")) << "the body is logged";
+    EXPECT_FALSE(h.Log().Contains("push-token-456")) << "with the push token masked";
     Platform::NetworkReachability::SetForcedState(std::nullopt);
 }
 

@@ -273,7 +273,12 @@ Engine::Routine VexaAdsNetworking::RequestServer(std::string cmd, RequestMethob 
                                                  std::string data, std::string header,
                                                  OnComplete onComplete) {
     const bool enableLog = LogEnabled();
-    AdsManager::Log("Request-" + cmd, data, enableLog);
+    // The body carries the push token; the log line shows it masked.
+    std::string logged = data;
+    if (const std::string& push = TheState().pushToken; !push.empty())
+        for (std::size_t at = logged.find(push); at != std::string::npos; at = logged.find(push, at + 3))
+            logged.replace(at, push.size(), "***");
+    AdsManager::Log("Request-" + cmd, logged, enableLog);
     auto config = VexaAdsConfig::Config();
     const std::string url = (config ? config->URL() : std::string()) + "/" + cmd + "/?access_token=" + header;
     AdsManager::Log("URL", Engine::Web::RedactedUrl(url) + "?access_token=***", enableLog);
