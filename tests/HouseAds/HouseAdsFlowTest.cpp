@@ -300,6 +300,44 @@ TEST_F(HouseAdsFlow, PostsMadeBeforeTheDeviceRecordExistsLeaveOnlyTheNewest) {
     EXPECT_EQ(events.count("impression"), 0u) << "the older posts were dropped";
 }
 
+TEST_F(HouseAdsFlow, DefaultAdLeftByAnEarlierRunIsShownBeforeTheServerIsReached) {
+    // The earlier run: every ad fetched, the first complete one kept as the default.
+    StartLoaded();
+    ASSERT_TRUE(WaitAllAds());
+    std::map<std::string, std::string> files;
+    for (const char* f :
+         {ConstValue::DefaultIconPath, ConstValue::DefaultBannerPath, ConstValue::DefaultVideoClipPath})
+        files[f] = *FileLib::LoadFileOnDisk(f);
+    const std::string title = Engine::SettingsStore::Instance().GetString(ConstValue::DefaultTitleKey);
+    const std::string url = Engine::SettingsStore::Instance().GetString(ConstValue::DefaultUrlGameKey);
+    TearDown();
+
+    // This run: the same data folder's files and keys, the server out of reach, no network ad.
+    SetUp();
+    for (auto& [name, bytes] : files)
+        FileLib::SaveFileOnDisk(name, bytes);
+    Engine::SettingsStore::Instance().SetString(ConstValue::DefaultTitleKey, title);
+    Engine::SettingsStore::Instance().SetString(ConstValue::DefaultUrlGameKey, url);
+    Engine::SettingsStore::Instance().SetString("ads_server_url", "https://127.0.0.1:9");
+    sdk->errors[AdFormat::Interstitial] = AdError{ErrorCode::NoFill, "No fill."};
+    StartLoaded();
+    h->Step(20); // the registration fails: nothing listens there
+    ASSERT_TRUE(House()->IsDefaultAssetsAble());
+    EXPECT_FALSE(House()->HasAdsFromServer());
+    EXPECT_TRUE(h->Log().Contains("Updating user data fail: "));
+    const int asked = h->Log().Count(Engine::LogLevel::Info, "Updating user data ...");
+    int calls = 0;
+    Front()->ShowInterstitial([&](bool) { ++calls; });
+    auto* view = House()->InterAds();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->GetGameObject()->ActiveInHierarchy()) << "a house ad before the server is reached";
+    EXPECT_EQ(view->nameText->text, title);
+    EXPECT_EQ(view->urlGame, url);
+    EXPECT_EQ(h->Log().Count(Engine::LogLevel::Info, "Updating user data ..."), asked + 1)
+        << "showing the default ad asks the server again";
+    EXPECT_EQ(calls, 0);
+}
+
 TEST_F(HouseAdsFlow, UntrustedCertificateFetchesNothingAndShowsNoHouseAd) {
     Engine::SettingsStore::Instance().SetString("ads_ca_file", "");
     StartLoaded();
