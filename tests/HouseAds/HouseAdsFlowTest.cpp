@@ -195,6 +195,47 @@ TEST_F(HouseAdsFlow, ThirdFullScreenAdIsAHouseInterstitialThatClosesOnlyAfterFiv
     EXPECT_EQ(events["count"], 1);
 }
 
+TEST_F(HouseAdsFlow, EveryThirdAdIsAHouseAdWhileTheQuotaLastsAndNoHouseAdWasClicked) {
+    StartLoaded();
+    ASSERT_TRUE(WaitAllAds());
+    const int quota = House()->AdCount();
+    struct Case {
+        const char* label;
+        int shown, shownHouse, clicked;
+        bool house;
+    };
+    for (const Case& c : std::vector<Case>{{"first", 0, 0, 0, false},
+                                           {"third", 2, 0, 0, true},
+                                           {"fourth", 3, 1, 0, false},
+                                           {"sixth", 5, 1, 0, true},
+                                           {"last of the quota", 5, quota - 1, 0, true},
+                                           {"quota used up", 5, quota, 0, false},
+                                           {"after a click", 2, 0, 1, false}}) {
+        SCOPED_TRACE(c.label);
+        SetCounters(c.shown, c.shownHouse, c.clicked);
+        Front()->nextTimeInter = 0;
+        int calls = 0;
+        Front()->ShowInterstitial([&](bool) { ++calls; });
+        h->Step(3);
+        auto* view = House()->InterAds();
+        EXPECT_EQ(view->GetGameObject()->ActiveInHierarchy(), c.house);
+        EXPECT_EQ(Engine::SettingsStore::Instance().GetInt(ConstValue::ShowAdCountKey), c.shown + 1);
+        EXPECT_EQ(Engine::SettingsStore::Instance().GetInt(ConstValue::ShowVexaAdCountKey),
+                  c.shownHouse + (c.house ? 1 : 0));
+        // Either channel's ad is closed; each show ends in one callback.
+        if (c.house) {
+            h->Seconds(5.5f);
+            h->TapObject(view->GetGameObject()->Path() + "/CloseButton");
+        } else {
+            ASSERT_TRUE(sdk->lastShown);
+            sdk->lastShown->Close();
+        }
+        h->Step(3);
+        EXPECT_EQ(calls, 1);
+        h->Step(3); // the ad network loads its next ad
+    }
+}
+
 TEST_F(HouseAdsFlow, TapOnTheAdLeavesOnlyThroughThePassedGateAndEndsTheEveryThirdRule) {
     StartLoaded();
     ASSERT_TRUE(WaitAllAds());
