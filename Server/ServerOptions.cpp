@@ -26,6 +26,9 @@ bool ServerOptions::Parse(const std::vector<std::string>& args, ServerOptions& o
         } else if (a == "--creatives") {
             if (!value(out.creatives))
                 return false;
+        } else if (a == "--house-ads") {
+            if (!value(out.houseAds))
+                return false;
         } else if (a == "--port") {
             std::string v;
             if (!value(v))
@@ -53,6 +56,8 @@ const char* ServerOptions::Usage() {
            "  --config FILE     the ad network's JSON config (default: the shipped Server/config.json)\n"
            "  --port N          port on 127.0.0.1 (default 0: any free port, written to DIR/port)\n"
            "  --creatives DIR   the ad creatives and their creatives.json (default: Server/creatives)\n"
+           "  --house-ads DIR   the advertised games, the access token and their files (default: "
+           "Server/house-ads)\n"
            "  --help\n";
 }
 

@@ -10,6 +10,7 @@ struct ServerOptions {
     std::string dataDir; // required: CA, certificates, ads.db, port file
     std::string config = std::string(BORRIK_SOURCE_DIR) + "/Server/config.json";
     std::string creatives = std::string(BORRIK_SOURCE_DIR) + "/Server/creatives";
+    std::string houseAds = std::string(BORRIK_SOURCE_DIR) + "/Server/house-ads";
     int port = 0; // 0 = any free port
     bool help = false;
 

@@ -5,10 +5,13 @@
 #include "Server/AdNetwork/AdNetworkService.h"
 #include "Server/AdNetwork/CreativeCatalog.h"
 #include "Server/Config/AdNetworkConfig.h"
+#include "Server/HouseAds/HouseAdsCatalog.h"
+#include "Server/HouseAds/HouseAdsService.h"
 #include "Server/Http/HttpsServer.h"
 #include "Server/ServerOptions.h"
 #include "Server/Storage/AdEventStore.h"
 #include "Server/Storage/Database.h"
+#include "Server/Storage/HouseAdsStore.h"
 #include "Server/Tls/CertificateAuthority.h"
 #include "Server/Util/AtomicFile.h"
 
@@ -99,9 +102,14 @@ int main(int argc, char** argv) {
     if (!creatives.Load(options.creatives, error))
         return Fail(error);
 
+    HouseAdsCatalog houseCatalog;
+    if (!houseCatalog.Load(options.houseAds, error))
+        return Fail(error);
+
     Database database;
     AdEventStore store(database);
-    if (!database.Open(dataDir + "/ads.db", error) || !store.Prepare(error))
+    HouseAdsStore houseStore(database);
+    if (!database.Open(dataDir + "/ads.db", error) || !store.Prepare(error) || !houseStore.Prepare(error))
         return Fail(error);
 
     HttpsServer server;
@@ -110,6 +118,9 @@ int main(int argc, char** argv) {
     AdNetworkService adNetwork(std::move(config), creatives, store);
     adNetwork.SetBaseUrl(server.BaseUrl());
     adNetwork.Install(server.Routes());
+    HouseAdsService houseAds(houseCatalog, houseStore);
+    houseAds.SetBaseUrl(server.BaseUrl());
+    houseAds.Install(server.Routes());
 
     const std::string portFile = dataDir + "/port";
     if (!WriteFileAtomically(portFile, std::to_string(server.Port()) + "\n", 0644, error))
