@@ -53,10 +53,11 @@ struct AppRun {
     std::string output;
 };
 
-// The real program, headless, for long enough to pass the first scene and build the home screen.
+// The real program, headless, for long enough to pass the first scene and the intro film and build
+// the home screen.
 AppRun RunApp(const std::string& contentDir, const std::string& dataDir, const std::string& extra = {}) {
     std::string outFile = dataDir + ".out";
-    std::string command = "'" BORRIK_APP "' --headless --frames 240 --content '" + contentDir +
+    std::string command = "'" BORRIK_APP "' --headless --frames 600 --content '" + contentDir +
                           "' --data-dir '" + dataDir + "' " + extra + " > '" + outFile + "' 2>&1";
     int status = std::system(command.c_str());
     AppRun run;
