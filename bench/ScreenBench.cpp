@@ -4,6 +4,7 @@
 
 #include "Engine/Automation/ScriptRunner.h"
 #include "Engine/Backend/SDL/SdlBackend.h"
+#include "Engine/Backend/SDL/SdlDrawer.h"
 #include "Engine/Content/Assets.h"
 #include "Engine/Content/ObjectLoader.h"
 #include "Engine/Core/Log.h"
@@ -100,13 +101,22 @@ void BM_Screen(benchmark::State& state, const Screen& screen) {
             error = "the screen was not reached: " + (error.empty() ? script.Failure() : error);
             state.SkipWithError(error.c_str());
         } else {
+            // A window draws every frame: the screen's images are made and sizes have settled by now.
+            for (int i = 0; i < 30; ++i) {
+                runtime.Frame(screen.frozen ? 0.0f : -1.0f);
+                backend.Render(runtime);
+            }
             std::size_t peak = 0;
+            const auto before = backend.Drawer()->GetStats();
             for (auto _ : state) {
                 BenchMemory::ResetPeak();
                 runtime.Frame(screen.frozen ? 0.0f : -1.0f);
                 backend.Render(runtime);
                 peak = std::max(peak, BenchMemory::PeakAboveStart());
             }
+            const auto after = backend.Drawer()->GetStats();
+            state.counters["Rasters"] = benchmark::Counter(static_cast<double>(after.svgRasters - before.svgRasters),
+                                                           benchmark::Counter::kAvgIterations);
             state.counters["PeakBytes"] = benchmark::Counter(
                 static_cast<double>(peak), benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
         }

@@ -392,6 +392,8 @@ struct SdlDrawer::Impl {
                 corners[2] = ToRaster(q[2]), corners[3] = ToRaster(q[5]);
                 for (Raster::Vertex& corner : corners)
                     corner.x = std::round(corner.x), corner.y = std::round(corner.y);
+                if (image)
+                    SnapToImageSize(corners, *image);
                 Raster::FillConvex(target, clip, corners, 4, image);
             } else if (IsParallelogram(q)) {
                 corners[0] = ToRaster(q[0]), corners[1] = ToRaster(q[1]);
@@ -408,6 +410,36 @@ struct SdlDrawer::Impl {
         for (; i + 3 <= v.size(); i += 3) {
             corners[0] = ToRaster(v[i]), corners[1] = ToRaster(v[i + 1]), corners[2] = ToRaster(v[i + 2]);
             Raster::FillConvex(target, clip, corners, 3, image);
+        }
+    }
+
+    // A whole image drawn upright within a few percent (or a pixel) of its own size is drawn at
+    // exactly its size, centred where it was: copied one to one instead of resampled.
+    static void SnapToImageSize(Raster::Vertex* corners, const Raster::Image& image) {
+        float u0 = corners[0].u, u1 = corners[0].u, v0 = corners[0].v, v1 = corners[0].v;
+        float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
+        for (int k = 1; k < 4; ++k) {
+            u0 = std::min(u0, corners[k].u), u1 = std::max(u1, corners[k].u);
+            v0 = std::min(v0, corners[k].v), v1 = std::max(v1, corners[k].v);
+            x0 = std::min(x0, corners[k].x), x1 = std::max(x1, corners[k].x);
+            y0 = std::min(y0, corners[k].y), y1 = std::max(y1, corners[k].y);
+        }
+        constexpr float Whole = 1e-4f;
+        if (u0 > Whole || v0 > Whole || u1 < 1 - Whole || v1 < 1 - Whole)
+            return; // a part of the image (a slice, a fill)
+        auto snap = [](float lo, float hi, int size, float& newLo) {
+            const float have = hi - lo, want = static_cast<float>(size);
+            if (std::fabs(have - want) > std::max(1.0f, NearEnough * want))
+                return false;
+            newLo = std::round((lo + hi - want) / 2);
+            return true;
+        };
+        float nx = 0, ny = 0;
+        if (!snap(x0, x1, image.width, nx) || !snap(y0, y1, image.height, ny))
+            return;
+        for (int k = 0; k < 4; ++k) {
+            corners[k].x = corners[k].x == x0 ? nx : nx + static_cast<float>(image.width);
+            corners[k].y = corners[k].y == y0 ? ny : ny + static_cast<float>(image.height);
         }
     }
 

@@ -3,20 +3,80 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Engine::Backend::Raster {
 namespace {
 
 // Straight-alpha "over" of colour `s` with weight `a256` (0..256) onto `d`; the alpha byte becomes
 // a + d.a * (1 - a), as SDL's blend mode does.
+// The alpha byte is blended as a channel whose source is 255, which gives exactly that.
 inline std::uint32_t Over(std::uint32_t d, std::uint32_t s, std::uint32_t a255) {
     const std::uint32_t a256 = a255 + (a255 >> 7), inv = 256 - a256;
     const std::uint32_t rb = (((s & 0xff00ffu) * a256 + (d & 0xff00ffu) * inv) >> 8) & 0xff00ffu;
-    const std::uint32_t g = (((s & 0x00ff00u) * a256 + (d & 0x00ff00u) * inv) >> 8) & 0x00ff00u;
-    const std::uint32_t da = d >> 24;
-    const std::uint32_t oa = a255 + ((da * (255 - a255) * 257 + 32768) >> 16);
-    return rb | g | (oa << 24);
+    const std::uint32_t ga =
+        ((((s >> 8) & 0xffu) | 0xff0000u) * a256 + ((d >> 8) & 0xff00ffu) * inv) & 0xff00ff00u;
+    return rb | ga;
 }
+
+#if defined(__SSE2__)
+// Over for four pixels, each with its own alpha; the same arithmetic as the one-pixel form.
+inline __m128i Over4(__m128i d, __m128i s) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaByte = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const __m128i opaque = _mm_or_si128(s, alphaByte);
+    auto half = [&](__m128i sp, __m128i dp, __m128i weights) {
+        // weights: each pixel's alpha in all four of its 16-bit lanes; a + a / 128 makes 255 whole.
+        const __m128i a256 = _mm_add_epi16(weights, _mm_srli_epi16(weights, 7));
+        const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(256), a256);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sp, a256), _mm_mullo_epi16(dp, inv)), 8);
+    };
+    const __m128i sLo = _mm_unpacklo_epi8(opaque, zero), sHi = _mm_unpackhi_epi8(opaque, zero);
+    const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
+    const __m128i rawLo = _mm_unpacklo_epi8(s, zero), rawHi = _mm_unpackhi_epi8(s, zero);
+    const __m128i aLo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(rawLo, 0xff), 0xff);
+    const __m128i aHi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(rawHi, 0xff), 0xff);
+    return _mm_packus_epi16(half(sLo, dLo, aLo), half(sHi, dHi, aHi));
+}
+
+// Blends a run of source pixels over the target, four at a time.
+inline void BlendRun(std::uint32_t* out, const std::uint32_t* src, int n) {
+    const __m128i alphaByte = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i alpha = _mm_and_si128(s, alphaByte);
+        const int zeroMask = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128()));
+        if (zeroMask == 0xffff)
+            continue;
+        __m128i* at = reinterpret_cast<__m128i*>(out + i);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaByte)) == 0xffff) {
+            _mm_storeu_si128(at, s);
+            continue;
+        }
+        _mm_storeu_si128(at, Over4(_mm_loadu_si128(at), s));
+    }
+    for (; i < n; ++i) {
+        const std::uint32_t s = src[i], sa = s >> 24;
+        if (sa == 255)
+            out[i] = s;
+        else if (sa)
+            out[i] = Over(out[i], s, sa);
+    }
+}
+#else
+inline void BlendRun(std::uint32_t* out, const std::uint32_t* src, int n) {
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t s = src[i], sa = s >> 24;
+        if (sa == 255)
+            out[i] = s;
+        else if (sa)
+            out[i] = Over(out[i], s, sa);
+    }
+}
+#endif
 
 inline std::uint32_t Scale255(std::uint32_t v, std::uint32_t m) {
     return (v * m * 257 + 32768) >> 16;
@@ -229,13 +289,7 @@ void FillConvex(const Target& target, ClipRect clip, const Vertex* p, int n, con
                 // One to one.
                 const std::uint32_t* src = row + (U >> 16);
                 if (c0.a == 255 && plainTint) {
-                    for (int x = x0; x < x1; ++x, ++src) {
-                        const std::uint32_t s = *src, sa = s >> 24;
-                        if (sa == 255)
-                            out[x] = s;
-                        else if (sa)
-                            out[x] = Over(out[x], s, sa);
-                    }
+                    BlendRun(out + x0, src, x1 - x0);
                     continue;
                 }
             }
@@ -251,18 +305,55 @@ void FillConvex(const Target& target, ClipRect clip, const Vertex* p, int n, con
             }
             continue;
         }
-        for (int x = x0; x < x1; ++x, U += dU, V += dV) {
-            const int tx = std::clamp(static_cast<int>(U >> 16), 0, w - 1);
-            const int ty = std::clamp(static_cast<int>(V >> 16), 0, h - 1);
-            std::uint32_t s = texels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(w) +
-                                     static_cast<std::size_t>(tx)];
-            if (!plainTint || c0.a != 255)
+        // Turned or sheared. Rounding can put the first or last pixels of a row just outside the
+        // image: those are clamped, the rest sampled directly.
+        const std::int64_t uLimit = static_cast<std::int64_t>(w) << 16, vLimit = static_cast<std::int64_t>(h)
+                                                                                 << 16;
+        auto outside = [&](int x) {
+            const std::int64_t uu = U + (x - x0) * dU, vv = V + (x - x0) * dV;
+            return uu < 0 || uu >= uLimit || vv < 0 || vv >= vLimit;
+        };
+        int a = x0, b = x1;
+        while (a < b && outside(a))
+            ++a;
+        while (b > a && outside(b - 1))
+            --b;
+        const bool plain = plainTint && c0.a == 255;
+        auto put = [&](int x, std::uint32_t s) {
+            if (!plain)
                 s = plainTint ? (s & 0xffffffu) | (Scale255(s >> 24, c0.a) << 24) : Tint(s, tint);
             const std::uint32_t sa = s >> 24;
             if (sa == 255)
                 out[x] = s;
             else if (sa)
                 out[x] = Over(out[x], s, sa);
+        };
+        auto clamped = [&](int x) {
+            const std::int64_t uu = U + (x - x0) * dU, vv = V + (x - x0) * dV;
+            const int tx = std::clamp(static_cast<int>(uu >> 16), 0, w - 1);
+            const int ty = std::clamp(static_cast<int>(vv >> 16), 0, h - 1);
+            put(x, texels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(w) +
+                          static_cast<std::size_t>(tx)]);
+        };
+        for (int x = x0; x < a; ++x)
+            clamped(x);
+        for (int x = b; x < x1; ++x)
+            clamped(x);
+        std::int64_t uu = U + (a - x0) * dU, vv = V + (a - x0) * dV;
+        // Sampled into a short run first, so the blend works on several pixels at once.
+        std::uint32_t run[64];
+        for (int x = a; x < b;) {
+            const int n = std::min(b - x, 64);
+            for (int k = 0; k < n; ++k, uu += dU, vv += dV)
+                run[k] = texels[static_cast<std::size_t>(vv >> 16) * static_cast<std::size_t>(w) +
+                                static_cast<std::size_t>(uu >> 16)];
+            if (plain) {
+                BlendRun(out + x, run, n);
+            } else {
+                for (int k = 0; k < n; ++k)
+                    put(x + k, run[k]);
+            }
+            x += n;
         }
     }
 }
