@@ -237,6 +237,8 @@ struct SdlDrawer::Impl {
             std::string error;
             auto image = svg.RasterizeFile(s.path, bw, bh, error);
             ++stats.svgRasters;
+            stats.lastRasterWidth = bw, stats.lastRasterHeight = bh;
+            stats.largestRasterSide = std::max({stats.largestRasterSide, bw, bh});
             CachedTexture made;
             if (image)
                 made = Upload(image->rgba.data(), image->width, image->height, false);

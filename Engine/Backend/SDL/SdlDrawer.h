@@ -27,6 +27,8 @@ public:
         std::size_t svgRasters = 0;  // SVG rasterisations done so far
         std::size_t textRenders = 0; // strings rendered so far
         bool ownRaster = false;      // the last frame was written by the drawer itself
+        int lastRasterWidth = 0, lastRasterHeight = 0; // size of the latest SVG rasterisation
+        int largestRasterSide = 0;                     // longest side of any SVG rasterisation
     };
 
     // `softwareTarget`: the surface a software renderer made with SDL_CreateSoftwareRenderer draws
