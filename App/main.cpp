@@ -3,6 +3,7 @@
 
 #include "App/BackendChoice.h"
 #include "App/CommandLine.h"
+#include "App/FrameStats.h"
 #include "Engine/Automation/SceneDump.h"
 #include "Engine/Automation/ScriptRunner.h"
 #include "Engine/Content/ObjectLoader.h"
@@ -68,6 +69,15 @@ int Run(const CommandLine& cl) {
     if (!WriteAdsSettings(cl))
         return 2;
 
+    FrameStats frameStats;
+    if (!cl.frameStats.empty()) {
+        std::string statsError;
+        if (!frameStats.Open(cl.frameStats, statsError)) {
+            std::fprintf(stderr, "borrik: --frame-stats: %s\n", statsError.c_str());
+            return 2;
+        }
+    }
+
     Engine::ScriptRunner script;
     if (!cl.script.empty()) {
         std::string error;
@@ -121,6 +131,7 @@ int Run(const CommandLine& cl) {
             float delta = options.headless ? -1.0f : static_cast<float>(std::min(start - last, 0.1));
             last = start;
             runtime.Frame(delta);
+            frameStats.Add(frame, Now() - start);
             if (runtime.QuitRequested())
                 break;
             if (!options.headless)
@@ -134,6 +145,10 @@ int Run(const CommandLine& cl) {
             runtime.Draw();
         if (!cl.screenshot.empty() && !backend->Screenshot(cl.screenshot, error)) {
             Log::Error("Cannot write the screenshot: " + error);
+            code = 1;
+        }
+        if (!frameStats.Close(error)) {
+            Log::Error("Cannot write the frame statistics: " + error);
             code = 1;
         }
         runtime.Quit();
