@@ -110,6 +110,36 @@ TEST(SpanRaster, OneToOneCopyPlacesEveryTexel) {
     EXPECT_EQ(pic.At(5, 30), 0xff204080u);
 }
 
+// An upright image enlarged by any factor shows, at each pixel, the texel under the pixel's centre.
+TEST(SpanRaster, EnlargedImagesShowTheTexelUnderEachPixelCentre) {
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < 5 * 3; ++i)
+        rgba.insert(rgba.end(), {static_cast<std::uint8_t>(10 + 16 * i), 7, 9,
+                                 static_cast<std::uint8_t>(i % 4 ? 255 : 0)});
+    Raster::Image image = Raster::MakeImage(rgba.data(), 5, 3, 20, Rgba);
+    for (float scale : {1.7f, 5.5f, 40.0f}) {
+        SCOPED_TRACE(scale);
+        Picture pic(160, 120, 0xff000000u);
+        const float x0 = 3, y0 = 2, x1 = x0 + 5 * scale, y1 = y0 + 3 * scale;
+        Raster::Vertex quad[4] = {Corner(x0, y0, 0, 0), Corner(x1, y0, 1, 0), Corner(x1, y1, 1, 1),
+                                  Corner(x0, y1, 0, 1)};
+        Raster::FillConvex(pic.Target(), pic.All(), quad, 4, &image);
+        for (int y = 0; y < pic.height; ++y)
+            for (int x = 0; x < pic.width; ++x) {
+                const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
+                std::uint32_t want = 0xff000000u;
+                if (cx >= x0 && cx < x1 && cy >= y0 && cy < y1) {
+                    const int tx = static_cast<int>((cx - x0) / scale),
+                              ty = static_cast<int>((cy - y0) / scale);
+                    const std::uint8_t* t = &rgba[static_cast<std::size_t>((ty * 5 + tx) * 4)];
+                    if (t[3])
+                        want = Rgba.Pack(t[0], t[1], t[2], 255);
+                }
+                ASSERT_EQ(pic.At(x, y), want) << x << "," << y;
+            }
+    }
+}
+
 // A polygon many thousand pixels across costs only what the clip holds: nothing outside it changes,
 // everything inside is covered, and a tint reaches the pixels.
 TEST(SpanRaster, HugePolygonsAreCutToTheClip) {
@@ -204,5 +234,6 @@ TEST_F(SoftwareDrawer, AHugeSpriteIsRasterisedNoLargerThanTwiceTheScreen) {
     DrawStar(1000.0f); // 18 000 px
     EXPECT_LE(drawer->GetStats().largestRasterSide, 2 * 320);
     EXPECT_EQ(drawer->GetStats().svgRasters, 1u);
-    EXPECT_NE(Centre(), 0xff000000u) << "the star's middle, not the black background, fills the screen's middle";
+    EXPECT_NE(Centre(), 0xff000000u)
+        << "the star's middle, not the black background, fills the screen's middle";
 }

@@ -293,6 +293,30 @@ void FillConvex(const Target& target, ClipRect clip, const Vertex* p, int n, con
                     continue;
                 }
             }
+            if (dU > 0 && dU < static_cast<std::int64_t>(One)) {
+                // Enlarged: each texel covers a run of pixels, blended (or skipped, or filled) once
+                // per run, so a sprite scaled far past the screen costs little more than the screen.
+                for (int x = x0; x < x1;) {
+                    const std::int64_t texel = std::clamp<std::int64_t>(U >> 16, 0, w - 1);
+                    int n = x1 - x;
+                    if (texel < w - 1) {
+                        const std::int64_t need = ((texel + 1) << 16) - U;
+                        n = static_cast<int>(std::clamp<std::int64_t>((need + dU - 1) / dU, 1, x1 - x));
+                    }
+                    std::uint32_t s = row[texel];
+                    if (!plainTint || c0.a != 255)
+                        s = plainTint ? (s & 0xffffffu) | (Scale255(s >> 24, c0.a) << 24) : Tint(s, tint);
+                    const std::uint32_t sa = s >> 24;
+                    if (sa == 255)
+                        std::fill_n(out + x, n, s);
+                    else if (sa)
+                        for (int k = x; k < x + n; ++k)
+                            out[k] = Over(out[k], s, sa);
+                    x += n;
+                    U += n * dU;
+                }
+                continue;
+            }
             for (int x = x0; x < x1; ++x, U += dU) {
                 std::uint32_t s = row[std::clamp(static_cast<int>(U >> 16), 0, w - 1)];
                 if (!plainTint || c0.a != 255)
