@@ -237,3 +237,55 @@ TEST_F(SoftwareDrawer, AHugeSpriteIsRasterisedNoLargerThanTwiceTheScreen) {
     EXPECT_NE(Centre(), 0xff000000u)
         << "the star's middle, not the black background, fills the screen's middle";
 }
+
+// The same list drawn by the drawer's own raster and through SDL's calls (the path of every other
+// renderer, with quads cut to the target first): sprites reaching off the screen's edges, mirrored,
+// turned, and a translucent plain quad give the same picture, apart from single pixels along edges.
+TEST_F(SoftwareDrawer, OwnRasterAndSdlCallsDrawTheSamePicture) {
+    DrawList list;
+    auto quad = [&](Vector2 centre, Vector2 half, float degrees, bool mirrored, Color color,
+                    std::shared_ptr<Sprite> sprite) {
+        DrawCommand c;
+        c.sprite = std::move(sprite);
+        c.imageWorldSize = {2 * half.x, 2 * half.y};
+        const float r = degrees * 3.14159265f / 180;
+        const Vector2 d[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
+        for (int k : {0, 1, 2, 0, 2, 3}) {
+            const float x = d[k].x * half.x, y = d[k].y * half.y;
+            const Vector2 p{centre.x + x * std::cos(r) - y * std::sin(r),
+                            centre.y + x * std::sin(r) + y * std::cos(r)};
+            c.vertices.push_back({p, {mirrored ? 1 - u[k] : u[k], v[k]}, color});
+        }
+        list.commands.push_back(c);
+    };
+    list.background = Color{0.2f, 0.3f, 0.4f, 1};
+    quad({-8.5f, 1}, {1.5f, 1.5f}, 0, false, Color::White(), star);            // off the left edge
+    quad({8.4f, -2}, {1.2f, 1.2f}, 0, true, Color::White(), star);             // mirrored, off the right
+    quad({0.5f, 4.6f}, {1.1f, 1.1f}, 0, false, Color::White(), star);          // off the top
+    quad({-2, -1}, {1.4f, 1.4f}, 33, false, Color::White(), star);             // turned
+    quad({3, 1}, {1.3f, 0.9f}, 0, false, Color{1, 0.2f, 0.2f, 0.5f}, nullptr); // translucent colour
+    quad({0, 0}, {300, 300}, 0, false, Color{1, 1, 1, 0.1f}, star);            // far larger than the screen
+
+    auto picture = [&] {
+        drawer->Draw(list, 320, 180);
+        SDL_RenderFlush(renderer);
+        const auto* p = static_cast<const std::uint8_t*>(surface->pixels);
+        return std::vector<std::uint8_t>(p, p + surface->pitch * surface->h);
+    };
+    const std::vector<std::uint8_t> own = picture();
+    ASSERT_TRUE(drawer->GetStats().ownRaster);
+    drawer->SetOwnRaster(false);
+    const std::vector<std::uint8_t> sdl = picture();
+    ASSERT_FALSE(drawer->GetStats().ownRaster);
+    int differing = 0;
+    for (std::size_t i = 0; i + 3 < own.size(); i += 4) {
+        int worst = 0;
+        for (int c = 0; c < 3; ++c)
+            worst = std::max(
+                worst, std::abs(own[i + static_cast<std::size_t>(c)] - sdl[i + static_cast<std::size_t>(c)]));
+        differing += worst > 40;
+    }
+    EXPECT_LT(differing, 320 * 180 / 100) << "pixels that differ clearly, of " << 320 * 180;
+    EXPECT_NE(own, std::vector<std::uint8_t>(own.size(), 0)) << "something was drawn";
+}

@@ -71,6 +71,7 @@ struct SdlDrawer::Impl {
     SDL_Renderer* renderer;
     SDL_Surface* softwareTarget;
     bool software = false; // SDL's software renderer: the drawer writes the pixels itself
+    bool ownRasterAllowed = true;
     Raster::Target target; // this frame's, when `raster`
     Raster::ClipRect screen, clip;
     bool raster = false;
@@ -720,7 +721,7 @@ int SdlDrawer::RasterBucket(float pixels) {
 
 // The surface this frame is written into when the drawer draws it itself, or null for SDL calls.
 SDL_Surface* SdlDrawer::Impl::RasterSurface(int w, int h) {
-    if (!software)
+    if (!software || !ownRasterAllowed)
         return nullptr;
     if (SDL_GetRenderTarget(renderer)) {
         // Drawing into a texture (a screenshot of a window): a picture of that size, copied in after.
@@ -769,6 +770,8 @@ void SdlDrawer::Draw(const DrawList& list, int width, int height) {
         SDL_SetRenderDrawColor(d.renderer, bg.r, bg.g, bg.b, 255);
         SDL_RenderSetClipRect(d.renderer, nullptr);
         SDL_RenderClear(d.renderer);
+        // Plain quads blend like images, whoever made the renderer.
+        SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_BLEND);
     }
     for (const DrawCommand& c : list.commands) {
         SDL_Rect clip{0, 0, d.width, d.height};
@@ -804,6 +807,12 @@ void SdlDrawer::Draw(const DrawList& list, int width, int height) {
     ++d.frame;
     if (d.frame % 60 == 0)
         d.Evict();
+}
+
+void SdlDrawer::SetOwnRaster(bool enabled) {
+    if (impl->ownRasterAllowed != enabled)
+        impl->ClearAll(); // the cached copies are made for one way of drawing
+    impl->ownRasterAllowed = enabled;
 }
 
 void SdlDrawer::Clear() {

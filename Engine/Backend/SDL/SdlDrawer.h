@@ -23,10 +23,10 @@ namespace Engine::Backend {
 class SdlDrawer {
 public:
     struct Stats {
-        std::size_t textures = 0;    // GPU textures held (sprites, run-time textures, text)
-        std::size_t svgRasters = 0;  // SVG rasterisations done so far
-        std::size_t textRenders = 0; // strings rendered so far
-        bool ownRaster = false;      // the last frame was written by the drawer itself
+        std::size_t textures = 0;                      // GPU textures held (sprites, run-time textures, text)
+        std::size_t svgRasters = 0;                    // SVG rasterisations done so far
+        std::size_t textRenders = 0;                   // strings rendered so far
+        bool ownRaster = false;                        // the last frame was written by the drawer itself
         int lastRasterWidth = 0, lastRasterHeight = 0; // size of the latest SVG rasterisation
         int largestRasterSide = 0;                     // longest side of any SVG rasterisation
     };
@@ -40,6 +40,9 @@ public:
 
     // Clears to the list's background and draws it into the current target of `width` x `height` px.
     void Draw(const DrawList& list, int width, int height);
+    // Whether a software renderer's picture is written by the drawer itself (the default) or through
+    // SDL's calls as with other renderers (to compare the two).
+    void SetOwnRaster(bool enabled);
     // Frees every cached texture and font (before the renderer goes).
     void Clear();
     Stats GetStats() const;
