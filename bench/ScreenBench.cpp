@@ -115,8 +115,9 @@ void BM_Screen(benchmark::State& state, const Screen& screen) {
                 peak = std::max(peak, BenchMemory::PeakAboveStart());
             }
             const auto after = backend.Drawer()->GetStats();
-            state.counters["Rasters"] = benchmark::Counter(static_cast<double>(after.svgRasters - before.svgRasters),
-                                                           benchmark::Counter::kAvgIterations);
+            state.counters["Rasters"] =
+                benchmark::Counter(static_cast<double>(after.svgRasters - before.svgRasters),
+                                   benchmark::Counter::kAvgIterations);
             state.counters["PeakBytes"] = benchmark::Counter(
                 static_cast<double>(peak), benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
         }

@@ -228,12 +228,16 @@ TEST_F(SoftwareDrawer, AnAnimatedSizeRasterisesRarelyAndSettlesOnTheExactSize) {
     EXPECT_LE(drawer->GetStats().svgRasters, animated + 1);
 }
 
-// The menu's zoom draws a ring thousands of pixels wide: its raster stays near the screen's size
-// and the frame is still drawn.
-TEST_F(SoftwareDrawer, AHugeSpriteIsRasterisedNoLargerThanTwiceTheScreen) {
-    DrawStar(1000.0f); // 18 000 px
-    EXPECT_LE(drawer->GetStats().largestRasterSide, 2 * 320);
-    EXPECT_EQ(drawer->GetStats().svgRasters, 1u);
+// The menu's zoom draws a ring thousands of pixels wide: its raster is no larger than the screen
+// and the frame is still drawn; a sprite up to twice the screen keeps its own size.
+TEST_F(SoftwareDrawer, AHugeSpriteIsRasterisedAtTheScreensSize) {
+    DrawStar(30.0f); // 540 px
+    EXPECT_EQ(drawer->GetStats().lastRasterWidth, 540);
+    for (int frame = 0; frame < 20; ++frame)
+        DrawStar(1000.0f); // 18 000 px, held long enough to count as settled
+    EXPECT_EQ(drawer->GetStats().lastRasterWidth, 320);
+    EXPECT_LE(drawer->GetStats().largestRasterSide, 540);
+    EXPECT_EQ(drawer->GetStats().svgRasters, 2u);
     EXPECT_NE(Centre(), 0xff000000u)
         << "the star's middle, not the black background, fills the screen's middle";
 }

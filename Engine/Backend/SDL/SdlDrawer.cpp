@@ -171,7 +171,12 @@ struct SdlDrawer::Impl {
     // a raster already made when it is close (or while the size is animating), never much larger
     // than the screen (the part of a huge sprite that shows is drawn from a scaled raster).
     std::pair<int, int> SvgRasterSize(const std::string& path, float pw, float ph) {
-        const int cap = std::clamp(2 * std::max(width, height), 1, MaxImageSide);
+        // Up to twice the screen's longer side; a sprite drawn larger still (a zoom far past the
+        // screen) is rasterised at the screen's side, which is quick enough to make in a frame.
+        const int screenSide = std::max(width, height);
+        const int cap =
+            std::clamp(std::max(pw, ph) > 2.0f * static_cast<float>(screenSide) ? screenSide : 2 * screenSide,
+                       1, MaxImageSide);
         const float scale = std::min({1.0f, static_cast<float>(cap) / std::max(pw, 1.0f),
                                       static_cast<float>(cap) / std::max(ph, 1.0f)});
         const int ew = std::clamp(static_cast<int>(std::lround(pw * scale)), 1, cap);
@@ -199,13 +204,13 @@ struct SdlDrawer::Impl {
         const bool animating = known.changedFrame != 0 && frame - known.changedFrame < SettleFrames;
         if (!animating)
             return {ew, eh};
-        // Animating: a raster at least 3/4 of the size (any, when bigger than the screen shows) is
-        // used; otherwise one made with room to grow.
-        const bool huge = std::max(ew, eh) > std::max(width, height);
+        // Animating: a raster from half to twice the size (from 0.4 when the sprite is as large as
+        // the screen) is used; otherwise one made with room to grow.
+        const bool huge = std::max(ew, eh) >= screenSide;
         const std::pair<int, int>* best = nullptr;
         for (const auto& size : known.sizes) {
             const float ratio = static_cast<float>(size.first) / static_cast<float>(ew);
-            if (ratio < (huge ? 0.4f : 0.75f) || ratio > 1.5f)
+            if (ratio < (huge ? 0.4f : 0.5f) || ratio > 2.0f)
                 continue;
             if (!best || std::fabs(ratio - 1) <
                              std::fabs(static_cast<float>(best->first) / static_cast<float>(ew) - 1))
