@@ -368,9 +368,13 @@ void FillConvex(const Target& target, ClipRect clip, const Vertex* p, int n, con
         std::uint32_t run[64];
         for (int x = a; x < b;) {
             const int n = std::min(b - x, 64);
-            for (int k = 0; k < n; ++k, uu += dU, vv += dV)
-                run[k] = texels[static_cast<std::size_t>(vv >> 16) * static_cast<std::size_t>(w) +
-                                static_cast<std::size_t>(uu >> 16)];
+            // Inside the image both coordinates fit 32 bits (sides are at most 8192 texels).
+            std::uint32_t u32 = static_cast<std::uint32_t>(uu), v32 = static_cast<std::uint32_t>(vv);
+            const std::uint32_t du32 = static_cast<std::uint32_t>(dU), dv32 = static_cast<std::uint32_t>(dV);
+            const std::uint32_t stride = static_cast<std::uint32_t>(w);
+            for (int k = 0; k < n; ++k, u32 += du32, v32 += dv32)
+                run[k] = texels[(v32 >> 16) * stride + (u32 >> 16)];
+            uu += static_cast<std::int64_t>(n) * dU, vv += static_cast<std::int64_t>(n) * dV;
             if (plain) {
                 BlendRun(out + x, run, n);
             } else {
