@@ -61,6 +61,9 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
         } else if (a == "--screenshot") {
             if (!value(out.screenshot))
                 return false;
+        } else if (a == "--frame-stats") {
+            if (!value(out.frameStats))
+                return false;
         } else if (a == "--log") {
             if (!value(out.logFile))
                 return false;
@@ -112,6 +115,7 @@ const char* CommandLine::Usage() {
            "  --dump-scene FILE   write every loaded scene as JSON when the run ends\n"
            "  --screenshot FILE   write the last frame as a PNG when the run ends\n"
            "  --log FILE          also write the log to FILE\n"
+           "  --frame-stats FILE  write each frame's duration in milliseconds to FILE (CSV)\n"
            "  --ads-server URL    the ad network's server (kept in the settings; empty: no ads)\n"
            "  --ads-ca FILE       CA certificate that server's HTTPS is checked with (kept in the settings)\n"
            "  --network MODE      auto (ask the system), online or offline; kept as a setting\n"

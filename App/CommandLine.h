@@ -17,6 +17,7 @@ struct CommandLine {
     std::string dumpScene;
     std::string screenshot;
     std::string logFile;
+    std::string frameStats; // each frame's duration is written here (empty: nowhere)
     // The ad network the app talks to, written to the settings store at start (empty: none).
     std::optional<std::string> adsServer;
     std::optional<std::string> adsCa;

@@ -3,6 +3,7 @@
 
 #include "App/BackendChoice.h"
 #include "App/CommandLine.h"
+#include "App/FrameStats.h"
 #include "Engine/Automation/SceneDump.h"
 #include "Engine/Automation/ScriptRunner.h"
 #include "Engine/Content/ObjectLoader.h"
@@ -71,6 +72,15 @@ int Run(const CommandLine& cl) {
     if (!cl.network.empty())
         Platform::NetworkReachability::SetMode(*Platform::NetworkReachability::ParseMode(cl.network));
 
+    FrameStats frameStats;
+    if (!cl.frameStats.empty()) {
+        std::string statsError;
+        if (!frameStats.Open(cl.frameStats, statsError)) {
+            std::fprintf(stderr, "borrik: --frame-stats: %s\n", statsError.c_str());
+            return 2;
+        }
+    }
+
     Engine::ScriptRunner script;
     if (!cl.script.empty()) {
         std::string error;
@@ -124,6 +134,7 @@ int Run(const CommandLine& cl) {
             float delta = options.headless ? -1.0f : static_cast<float>(std::min(start - last, 0.1));
             last = start;
             runtime.Frame(delta);
+            frameStats.Add(frame, Now() - start);
             // A scene the app was sent to that cannot be built leaves it stuck where it was: end
             // the run with the error already logged rather than report a run that never got there.
             if (!runtime.Scenes().FailedLoad().empty()) {
@@ -143,6 +154,10 @@ int Run(const CommandLine& cl) {
             runtime.Draw();
         if (!cl.screenshot.empty() && !backend->Screenshot(cl.screenshot, error)) {
             Log::Error("Cannot write the screenshot: " + error);
+            code = 1;
+        }
+        if (!frameStats.Close(error)) {
+            Log::Error("Cannot write the frame statistics: " + error);
             code = 1;
         }
         runtime.Quit();

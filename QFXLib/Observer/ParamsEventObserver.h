@@ -15,6 +15,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <utility>
+#include <vector>
 
 namespace QFX::Observer {
 
@@ -34,6 +35,13 @@ template <class T> const T& Record(const IEventParams* held) {
         throw MissingPayloadError(TypeName::Full<T>());
     return *static_cast<const T*>(held);
 }
+
+std::size_t NextTypeSlot();
+// A small number per record type, fixed for the run: the type's place in every observer's cache.
+template <class T> std::size_t TypeSlot() {
+    static const std::size_t slot = NextTypeSlot();
+    return slot;
+}
 } // namespace Detail
 
 template <class F>
@@ -50,16 +58,14 @@ public:
     template <EventRecord T> void RegisterListener(Engine::Callback<const T&> eventCallback) {
         SetLogPrefix(TypeName::Full<T>());
         const int id = eventCallback.Identity().Number();
-        AddByHashCode(typeid(T), id, Action([cb = std::move(eventCallback)](const IEventParams* held) {
-                          cb(Detail::Record<T>(held));
-                      }));
+        AddInvoker(typeid(T), id,
+                   MakeInvoker(std::move(eventCallback), &CallWithRecord<T, Engine::Callback<const T&>>));
     }
     template <EventRecord T> void RegisterListener(Engine::Callback<T> eventCallback) {
         SetLogPrefix(TypeName::Full<T>());
         const int id = eventCallback.Identity().Number();
-        AddByHashCode(typeid(T), id, Action([cb = std::move(eventCallback)](const IEventParams* held) {
-                          cb(Detail::Record<T>(held));
-                      }));
+        AddInvoker(typeid(T), id,
+                   MakeInvoker(std::move(eventCallback), &CallWithRecord<T, Engine::Callback<T>>));
     }
     template <EventRecord T> void RegisterListener(Engine::Callback<> eventCallback) {
         SetLogPrefix(TypeName::Full<T>());
@@ -87,10 +93,30 @@ public:
     template <EventRecord T> void RemoveListener() { RemoveByKey(typeid(T)); }
 
     // Every listener gets the record of this call (a copy of the sender's).
-    template <EventRecord T> void Dispatch(T param) { Base::Dispatch(typeid(T), &param); }
-    template <EventRecord T> void Dispatch() { Base::Dispatch(typeid(T), nullptr); }
+    template <EventRecord T> void Dispatch(T param) {
+        if (auto* table = Resolve(CacheOf<T>(), typeid(T)))
+            Walk(*table, &param);
+    }
+    template <EventRecord T> void Dispatch() {
+        if (auto* table = Resolve(CacheOf<T>(), typeid(T)))
+            Walk(*table, nullptr);
+    }
 
     template <EventRecord T> std::size_t ListenerCount() const { return Base::ListenerCount(typeid(T)); }
+
+private:
+    template <class T, class C> static void CallWithRecord(const void* box, const IEventParams* held) {
+        (*static_cast<const C*>(box))(Detail::Record<T>(held));
+    }
+
+    template <class T> SlotCache& CacheOf() {
+        const std::size_t slot = Detail::TypeSlot<T>();
+        if (slot >= caches.size())
+            caches.resize(slot + 1);
+        return caches[slot];
+    }
+
+    std::vector<SlotCache> caches; // by Detail::TypeSlot
 };
 
 } // namespace QFX::Observer

@@ -168,6 +168,46 @@ TEST_F(EventDispatcherTest, ChangesToTheDispatchedKeyTakeEffectFromTheNextDispat
     EXPECT_EQ(journal, (V{"first", "late"})) << "late took b's freed place";
 }
 
+// A listener that dispatches its own type again, and changes the table in the inner dispatch: the
+// outer walk goes on over what it started with, and the table the change made serves afterwards.
+TEST_F(EventDispatcherTest, ANestedDispatchOfTheSameTypeLeavesTheOuterWalkAsItBegan) {
+    Handler b = Make("b"), c = Make("c");
+    auto cDock = Dock(c);
+    int depth = 0;
+    hub.RegisterListener<EventKey::OnHitDock>([&](const EventKey::OnHitDock& e) {
+        journal.push_back("outer:" + std::to_string(e.id));
+        if (depth++ == 0) {
+            EventDispatcher::Instance().Dispatch(EventKey::OnHitDock{.id = 2});
+            EventDispatcher::Instance().RemoveListener<EventKey::OnHitDock>(Dock(b));
+            EventDispatcher::Instance().RegisterListener<EventKey::OnHitDock>(cDock);
+        }
+    });
+    hub.RegisterListener<EventKey::OnHitDock>(Dock(b));
+    hub.Dispatch(EventKey::OnHitDock{.id = 1});
+    EXPECT_EQ(journal, (V{"outer:1", "outer:2", "b:2", "b:1"}));
+    journal.clear();
+    hub.Dispatch(EventKey::OnHitDock{.id = 3});
+    EXPECT_EQ(journal, (V{"outer:3", "c:3"})) << "c took b's freed place";
+}
+
+// Emptying the whole typed channel from a listener: the walk finishes, later dispatches find nothing,
+// and new registrations of the type are served again.
+TEST_F(EventDispatcherTest, ClearingTheChannelDuringADispatchFinishesTheWalk) {
+    Handler b = Make("b");
+    hub.RegisterListener<EventKey::OnHitDock>([&] {
+        journal.push_back("clearer");
+        EventDispatcher::Instance().RemoveAllListener();
+    });
+    hub.RegisterListener<EventKey::OnHitDock>(Dock(b));
+    hub.Dispatch(EventKey::OnHitDock{.id = 7});
+    hub.Dispatch(EventKey::OnHitDock{.id = 8});
+    EXPECT_EQ(journal, (V{"clearer", "b:7"}));
+    EXPECT_FALSE(hub.ParamsEventObserver().HasKey(typeid(EventKey::OnHitDock)));
+    hub.RegisterListener<EventKey::OnHitDock>(Dock(b));
+    hub.Dispatch(EventKey::OnHitDock{.id = 9});
+    EXPECT_EQ(journal.back(), "b:9");
+}
+
 TEST_F(EventDispatcherTest, ClearingTheTypedChannelLeavesIntegerListeners) {
     Handler a = Make("a"), b = Make("b");
     hub.RegisterListener<EventKey::OnHitDock>(Dock(a));

@@ -118,7 +118,7 @@ bool SdlBackend::StartHeadless(std::string& error) {
         return false;
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    drawer = std::make_unique<SdlDrawer>(renderer);
+    drawer = std::make_unique<SdlDrawer>(renderer, surface);
     return true;
 }
 
