@@ -6,4 +6,5 @@
 #include <memory>
 #include <string>
 
-std::unique_ptr<Engine::Backend::Backend> MakeBackend(bool headless);
+// `width` x `height`: the window's size, or the offscreen picture's (0 keeps the defaults).
+std::unique_ptr<Engine::Backend::Backend> MakeBackend(bool headless, int width = 0, int height = 0);

@@ -1,6 +1,7 @@
 #include "App/CommandLine.h"
 
 #include <charconv>
+#include <cstdio>
 
 namespace {
 template <class T> bool Number(const std::string& text, T& out) {
@@ -86,6 +87,18 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
                 return false;
             }
             out.adsCa = args[++i];
+        } else if (a == "--size") {
+            if (!value(v))
+                return false;
+            int w = 0, h = 0;
+            char x = 0, extra = 0;
+            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 16 || h < 16 ||
+                w > 8192 || h > 8192) {
+                error = "--size needs WIDTHxHEIGHT between 16 and 8192, not '" + v + "'";
+                return false;
+            }
+            out.width = w;
+            out.height = h;
         } else if (a == "--network") {
             if (!value(v))
                 return false;
@@ -118,6 +131,7 @@ const char* CommandLine::Usage() {
            "  --frame-stats FILE  write each frame's duration in milliseconds to FILE (CSV)\n"
            "  --ads-server URL    the ad network's server (kept in the settings; empty: no ads)\n"
            "  --ads-ca FILE       CA certificate that server's HTTPS is checked with (kept in the settings)\n"
+           "  --size WxH          the window's or the offscreen picture's size in pixels\n"
            "  --network MODE      auto (ask the system), online or offline; kept as a setting\n"
            "  --help, --version\n";
 }

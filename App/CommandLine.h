@@ -8,6 +8,7 @@
 
 struct CommandLine {
     bool headless = false;
+    int width = 0, height = 0; // --size WxH; 0 keeps the backend's defaults
     std::optional<long> frames;
     std::string scene;
     std::string dataDir;

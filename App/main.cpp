@@ -90,7 +90,7 @@ int Run(const CommandLine& cl) {
         }
     }
 
-    auto backend = MakeBackend(cl.headless);
+    auto backend = MakeBackend(cl.headless, cl.width, cl.height);
     std::string error;
     if (!backend->Start(error)) {
         std::fprintf(stderr, "borrik: cannot start: %s\n", error.c_str());

@@ -4,6 +4,8 @@
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Transform.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 Camera* Camera::Main() {
@@ -24,8 +26,13 @@ Vector2 Camera::ScreenSize() const {
     return {std::max(1.0f, s.x), std::max(1.0f, s.y)};
 }
 
+float Camera::ViewSize() const {
+    Vector2 size = ScreenSize();
+    return orthographicSize * std::max(1.0f, DesignAspect / (size.x / size.y));
+}
+
 float Camera::UnitsPerPixel() const {
-    return 2 * orthographicSize / ScreenSize().y;
+    return 2 * ViewSize() / ScreenSize().y;
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector2 screen) const {
@@ -44,7 +51,7 @@ Vector2 Camera::WorldToScreenPoint(Vector3 world) const {
 
 Rect Camera::ViewRect() const {
     Vector2 size = ScreenSize();
-    float h = 2 * orthographicSize, w = h * size.x / size.y;
+    float h = 2 * ViewSize(), w = h * size.x / size.y;
     Vector3 c = GetTransform()->Position();
     return {c.x - w / 2, c.y - h / 2, w, h};
 }

@@ -14,9 +14,13 @@ void Canvas::Fit() {
     if (!rt || !camera || rt->Parent())
         return;
     Vector2 screen = camera->ScreenSize();
-    float height = ReferenceHeight;
+    // 108 canvas units to a world unit on every screen: a screen narrower than the design area gets
+    // a taller canvas, so UI anchored to its edges sits at the real edges and the middle keeps its size.
+    float scale = 2 * camera->orthographicSize / ReferenceHeight;
+    if (!(scale > 0))
+        return;
+    float height = 2 * camera->ViewSize() / scale;
     float width = height * screen.x / screen.y;
-    float scale = 2 * camera->orthographicSize / height;
     Vector3 c = camera->GetTransform()->Position();
     rt->SetAnchorMin({0.5f, 0.5f});
     rt->SetAnchorMax({0.5f, 0.5f});
