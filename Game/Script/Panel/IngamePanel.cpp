@@ -107,8 +107,7 @@ void IngamePanel::OnStart() {
 
 void IngamePanel::OnDestroy() {
     zoomTween.Kill();
-    for (auto& h : owned)
-        h.Kill();
+    owned.KillAll();
     if (!listening)
         return;
     auto& events = QFX::EventDispatcher::Instance();
@@ -120,8 +119,7 @@ void IngamePanel::OnDestroy() {
 
 void IngamePanel::Keep(Engine::Tween::Handle h) {
     // Finished handles are dropped so the list stays as short as what is running.
-    std::erase_if(owned, [](const Engine::Tween::Handle& o) { return !o.IsActive(); });
-    owned.push_back(h);
+    owned.Keep(h);
 }
 
 Engine::Tween::Handle IngamePanel::CentrePage(int k, float duration) {

@@ -13,6 +13,7 @@
 #include "Engine/Render/Sprite.h"
 #include "Engine/Scene/Transform.h"
 #include "Engine/Tween/Handle.h"
+#include "Engine/Tween/HandleList.h"
 #include "Game/Script/Data/SessionData.h"
 #include "Game/Script/Item/PlayModeItem.h"
 #include "Game/Script/SkeletalAnimation/CharacterAnimation.h"
@@ -119,5 +120,5 @@ private:
 
     bool listening = false;
     Engine::Tween::Sequence zoomTween;
-    std::vector<Engine::Tween::Handle> owned; // every other tween this panel started
+    Engine::Tween::HandleList owned; // every other tween this panel started
 };

@@ -75,9 +75,8 @@ Engine::Transform* CleanClassroomSession::Table(std::size_t i) const {
 }
 
 void CleanClassroomSession::TrackStep(Engine::Tween::Handle step) {
-    std::erase_if(steps, [](const Engine::Tween::Handle& h) { return !h.IsActive(); });
     step.SetTarget(this, Life());
-    steps.push_back(step);
+    steps.Keep(step);
 }
 
 void CleanClassroomSession::OnStart() {
@@ -131,9 +130,7 @@ void CleanClassroomSession::OnStart() {
 
 void CleanClassroomSession::OnDestroy() {
     tween.Kill();
-    for (Engine::Tween::Handle& step : steps)
-        step.Kill();
-    steps.clear();
+    steps.KillAll();
     // The sparkle's pending end belongs to the effect manager; ending it now hides the sparkle, and
     // its step into this session's next chore does nothing any more.
     completed = true;

@@ -10,6 +10,7 @@
 #include "Engine/Scene/Component.h"
 #include "Engine/Scene/Transform.h"
 #include "Engine/Tween/Handle.h"
+#include "Engine/Tween/HandleList.h"
 #include "QFXLib/Interface/EventKey.h"
 
 #include <functional>
@@ -75,8 +76,8 @@ private:
     void TrackStep(Engine::Tween::Handle step);
     Engine::Transform* Table(std::size_t i) const;
 
-    std::vector<Engine::Tween::Handle> steps; // the chores' own timelines, killed with the session
-    Engine::Tween::Handle cleanEffectStep;    // the effect manager's pending end of the sparkle
+    Engine::Tween::HandleList steps;       // the chores' own timelines, killed with the session
+    Engine::Tween::Handle cleanEffectStep; // the effect manager's pending end of the sparkle
     bool listening = false;
     bool completed = false;
 };

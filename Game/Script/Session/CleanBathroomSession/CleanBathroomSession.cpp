@@ -62,8 +62,7 @@ void CleanBathroomSession::Describe(Engine::Fields<CleanBathroomSession>& f) {
 }
 
 void CleanBathroomSession::Keep(Engine::Tween::Handle h) {
-    std::erase_if(steps, [](const Engine::Tween::Handle& t) { return !t.IsActive(); });
-    steps.push_back(h);
+    steps.Keep(h);
 }
 
 void CleanBathroomSession::OnStart() {
@@ -85,9 +84,7 @@ void CleanBathroomSession::OnStart() {
 
 void CleanBathroomSession::OnDestroy() {
     tween.Kill();
-    for (Engine::Tween::Handle& h : steps)
-        h.Kill();
-    steps.clear();
+    steps.KillAll();
     if (!listening)
         return;
     auto& events = QFX::EventDispatcher::Instance();

@@ -11,6 +11,7 @@
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Transform.h"
 #include "Engine/Tween/Handle.h"
+#include "Engine/Tween/HandleList.h"
 #include "QFXLib/Interface/EventKey.h"
 
 #include <vector>
@@ -68,6 +69,6 @@ private:
     // Every step's tween is kept so that leaving the game kills whatever is still to come.
     void Keep(Engine::Tween::Handle h);
 
-    std::vector<Engine::Tween::Handle> steps;
+    Engine::Tween::HandleList steps;
     bool listening = false;
 };

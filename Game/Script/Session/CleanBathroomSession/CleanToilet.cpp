@@ -36,8 +36,7 @@ void CleanToilet::Describe(Engine::Fields<CleanToilet>& f) {
 }
 
 void CleanToilet::Keep(Engine::Tween::Handle h) {
-    std::erase_if(tweens, [](const Engine::Tween::Handle& t) { return !t.IsActive(); });
-    tweens.push_back(h);
+    tweens.Keep(h);
 }
 
 void CleanToilet::OnStart() {
@@ -59,9 +58,7 @@ void CleanToilet::OnStart() {
 }
 
 void CleanToilet::OnDestroy() {
-    for (Engine::Tween::Handle& h : tweens)
-        h.Kill();
-    tweens.clear();
+    tweens.KillAll();
     if (!listening)
         return;
     auto& events = QFX::EventDispatcher::Instance();

@@ -8,6 +8,7 @@
 #include "Engine/Scene/Component.h"
 #include "Engine/Scene/Transform.h"
 #include "Engine/Tween/Handle.h"
+#include "Engine/Tween/HandleList.h"
 
 #include <vector>
 
@@ -46,6 +47,6 @@ private:
     void Keep(Engine::Tween::Handle h);
     void Drained();
 
-    std::vector<Engine::Tween::Handle> tweens;
+    Engine::Tween::HandleList tweens;
     bool listening = false;
 };

@@ -59,8 +59,7 @@ void ColorItemSession::Describe(Engine::Fields<ColorItemSession>& f) {
 }
 
 void ColorItemSession::Keep(Engine::Tween::Handle h) {
-    std::erase_if(steps, [](const Engine::Tween::Handle& t) { return !t.IsActive(); });
-    steps.push_back(h);
+    steps.Keep(h);
 }
 
 void ColorItemSession::Later(float seconds, std::function<void()> call) {
@@ -143,9 +142,7 @@ void ColorItemSession::OnStart() {
 
 void ColorItemSession::OnDestroy() {
     delayTween.Kill();
-    for (Engine::Tween::Handle& h : steps)
-        h.Kill();
-    steps.clear();
+    steps.KillAll();
     if (ButtonBase* button = collectionButton.Get())
         button->onClick -= Engine::MakeCallback(this, &ColorItemSession::OnCollectionClick);
     // The return button already took it away; any other end of the game takes it too.

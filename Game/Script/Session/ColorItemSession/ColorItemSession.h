@@ -18,6 +18,7 @@
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Transform.h"
 #include "Engine/Tween/Handle.h"
+#include "Engine/Tween/HandleList.h"
 #include "Game/Script/Data/ColorItemData.h"
 #include "QFXLib/Interface/EventKey.h"
 
@@ -108,8 +109,8 @@ private:
     void Keep(Engine::Tween::Handle h);
     void Later(float seconds, std::function<void()> call);
 
-    std::vector<Engine::Tween::Handle> steps; // voices, jumps, phase changes, the gift's flight
-    std::vector<int> colorPool;               // indexList without repeats
+    Engine::Tween::HandleList steps; // voices, jumps, phase changes, the gift's flight
+    std::vector<int> colorPool;      // indexList without repeats
     bool started = false;
     bool listeningItems = false;
     bool listening = false;

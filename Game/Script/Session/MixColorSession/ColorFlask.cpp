@@ -43,9 +43,7 @@ void ColorFlask::OnStart() {
 void ColorFlask::OnDestroy() {
     tween.Kill();
     delayTween.Kill();
-    for (Engine::Tween::Handle& h : pouring)
-        h.Kill();
-    pouring.clear();
+    pouring.KillAll();
     if (!listening)
         return;
     auto& events = QFX::EventDispatcher::Instance();
@@ -55,8 +53,7 @@ void ColorFlask::OnDestroy() {
 }
 
 void ColorFlask::Keep(Engine::Tween::Handle h) {
-    std::erase_if(pouring, [](const Engine::Tween::Handle& t) { return !t.IsActive(); });
-    pouring.push_back(h);
+    pouring.Keep(h);
 }
 
 void ColorFlask::SetColor(int colorId, Engine::Color c) {

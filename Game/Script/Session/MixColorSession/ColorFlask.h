@@ -11,6 +11,7 @@
 #include "Engine/Scene/Component.h"
 #include "Engine/Scene/Transform.h"
 #include "Engine/Tween/Handle.h"
+#include "Engine/Tween/HandleList.h"
 #include "QFXLib/Interface/EventKey.h"
 
 #include <vector>
@@ -61,7 +62,7 @@ private:
     void JumpBack();
     void Keep(Engine::Tween::Handle h);
 
-    std::vector<Engine::Tween::Handle> pouring;
+    Engine::Tween::HandleList pouring;
     bool started = false;
     bool listening = false;
 };

@@ -42,9 +42,7 @@ void ColorFlaskStatic::OnStart() {
 void ColorFlaskStatic::OnDestroy() {
     tween.Kill();
     delayTween.Kill();
-    for (Engine::Tween::Handle& h : pouring)
-        h.Kill();
-    pouring.clear();
+    pouring.KillAll();
     if (!listening)
         return;
     auto& events = QFX::EventDispatcher::Instance();
@@ -56,8 +54,7 @@ void ColorFlaskStatic::OnDestroy() {
 }
 
 void ColorFlaskStatic::Keep(Engine::Tween::Handle h) {
-    std::erase_if(pouring, [](const Engine::Tween::Handle& t) { return !t.IsActive(); });
-    pouring.push_back(h);
+    pouring.Keep(h);
 }
 
 void ColorFlaskStatic::SetColor(int row, Engine::Color c) {

@@ -8,6 +8,7 @@
 #include "Engine/Scene/Component.h"
 #include "Engine/Scene/Transform.h"
 #include "Engine/Tween/Handle.h"
+#include "Engine/Tween/HandleList.h"
 
 #include <vector>
 
@@ -46,6 +47,6 @@ protected:
 private:
     void Keep(Engine::Tween::Handle h);
 
-    std::vector<Engine::Tween::Handle> pouring;
+    Engine::Tween::HandleList pouring;
     bool listening = false;
 };

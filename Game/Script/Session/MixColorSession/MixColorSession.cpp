@@ -73,8 +73,7 @@ Engine::Color MixColorSession::CombineColors(const std::vector<Engine::Color>& c
 }
 
 void MixColorSession::Keep(Engine::Tween::Handle h) {
-    std::erase_if(steps, [](const Engine::Tween::Handle& t) { return !t.IsActive(); });
-    steps.push_back(h);
+    steps.Keep(h);
 }
 
 void MixColorSession::OnStart() {
@@ -131,9 +130,7 @@ void MixColorSession::OnStart() {
 void MixColorSession::OnDestroy() {
     delayTween.Kill();
     tween.Kill();
-    for (Engine::Tween::Handle& h : steps)
-        h.Kill();
-    steps.clear();
+    steps.KillAll();
     if (!listening)
         return;
     auto& events = QFX::EventDispatcher::Instance();

@@ -15,6 +15,7 @@
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/Transform.h"
 #include "Engine/Tween/Handle.h"
+#include "Engine/Tween/HandleList.h"
 #include "Game/Script/Data/MixColorData.h"
 #include "QFXLib/Interface/EventKey.h"
 
@@ -77,6 +78,6 @@ private:
     void NextPuzzle();
     void Keep(Engine::Tween::Handle h);
 
-    std::vector<Engine::Tween::Handle> steps; // the glass, the voices, the celebration, the next puzzle
+    Engine::Tween::HandleList steps; // the glass, the voices, the celebration, the next puzzle
     bool listening = false;
 };
