@@ -18,8 +18,9 @@ void Celebration::Play(Engine::GameObject* session) {
         Engine::Log::Info("[Celebration] " + (session ? "'" + session->Name() + "'" : std::string("a game")) +
                           " finished: Borrik cheers and " + std::to_string(rain->Pieces().size()) +
                           " pieces of confetti fall");
-    } else
+    } else {
         Engine::Log::Error("[Celebration] '" + gameObject->Path() + "': confetti is not set");
+    }
 }
 
 void Celebration::End() {
