@@ -7,6 +7,7 @@
 #include "Engine/Render/Sprite.h"
 #include "Engine/Tween/Manager.h"
 #include "Game/Script/Item/PlayModeItem.h"
+#include "Game/Script/Panel/IngamePanel.h"
 #include "Platform/Network/NetworkReachability.h"
 #include "Support/AnalyticsRecord.h"
 
@@ -66,7 +67,7 @@ TEST_F(ClassroomFromMenuTest, PlayedToTheEndTheMenuShowsTheFinishedPicture) {
     VacuumFloor();
     h->Seconds(2 + 1.5f + 2 + 1 + 0.2f);
     BrushBoard();
-    h->Seconds(1 + 2 + 2.5f + 1.5f);
+    h->Seconds(1 + 2 + 2.5f + 1.5f + IngamePanel::CelebrationTime);
 
     ASSERT_EQ(completions.size(), 1u);
     EXPECT_EQ(completions[0].id, 2);

@@ -311,7 +311,7 @@ TEST_P(MenuCompletionTest, ACompletedSessionMarksItsCardAndResetRestoresIt) {
     ASSERT_NE(Session(), nullptr);
     ASSERT_NE(Session()->GetComponent<FakeCleaningSession>(), nullptr);
     Session()->GetComponent<FakeCleaningSession>()->Complete();
-    h->Seconds(0.4f);
+    h->Seconds(IngamePanel::CelebrationTime + 0.4f);
     EXPECT_NE(Session(), nullptr) << "destroyed only when the flash covers the screen";
     h->Seconds(0.5f);
     EXPECT_EQ(Session(), nullptr);

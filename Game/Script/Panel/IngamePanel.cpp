@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 ENGINE_COMPONENT(IngamePanel, "IngamePanel");
 
@@ -107,6 +108,7 @@ void IngamePanel::OnStart() {
 
 void IngamePanel::OnDestroy() {
     zoomTween.Kill();
+    celebrateStep.Kill();
     owned.KillAll();
     if (!listening)
         return;
@@ -315,8 +317,31 @@ void IngamePanel::OnCompleteSession(const EventKey::OnCompleteSession& data) {
     GameAnalytics::GetSessionComplete(data.name);
     ResetScratchOffset();
     AdsManager::Instance()->ShowBanner();
+    if (Celebration* party = celebration.Get())
+        party->Play(RunningSession());
+    // The child sees the cheer and the confetti before the flash takes the game away.
     Engine::Ref<IngamePanel> self = this;
     const int id = data.id;
+    celebratedId = id;
+    celebrateStep.Kill();
+    celebrateStep = Engine::Tween::DelayedCall(
+                        CelebrationTime,
+                        [self, id] {
+                            if (self)
+                                self->CompleteFlash(id);
+                        },
+                        false)
+                        .SetTarget(this, Life());
+}
+
+void IngamePanel::EndCelebration() {
+    celebrateStep.Kill();
+    if (Celebration* party = celebration.Get())
+        party->End();
+}
+
+void IngamePanel::CompleteFlash(int id) {
+    Engine::Ref<IngamePanel> self = this;
     Flash(CompleteFlashTime, CompleteFlashDelay, [self, id] {
         if (!self)
             return;
@@ -324,16 +349,21 @@ void IngamePanel::OnCompleteSession(const EventKey::OnCompleteSession& data) {
         self->ShowButton(self->settingButton, true);
         self->ShowButton(self->resetButton, true);
         self->ShowPageButtons();
+        self->EndCelebration();
         if (Engine::GameObject* session = self->RunningSession())
             Engine::GameObject::Destroy(session);
         AdsManager* ads = AdsManager::Instance();
         if (ads->HasInters())
             ads->ShowInterstitial([](bool) { GameAnalytics::GetAdsInterAnalytic("Complete_Session"); });
-        if (id == CleanModeA)
-            self->SetModePicture(CleanModeA, self->completeSprite, 0);
-        else
-            self->SetModePicture(CleanModeB, self->completeSprite, 1);
+        self->MarkFinished(id);
     });
+}
+
+void IngamePanel::MarkFinished(int id) {
+    if (id == CleanModeA)
+        SetModePicture(CleanModeA, completeSprite, 0);
+    else
+        SetModePicture(CleanModeB, completeSprite, 1);
 }
 
 void IngamePanel::ReturnFlash() {
@@ -344,6 +374,8 @@ void IngamePanel::ReturnFlash() {
         MenuMusic();
         if (Engine::GameObject* session = self->RunningSession())
             Engine::GameObject::Destroy(session);
+        if (self->finishedOnReturn >= 0)
+            self->MarkFinished(std::exchange(self->finishedOnReturn, -1));
         // A card pressed during the flash (a return during the zoom leaves the cards uncovered and
         // pressable) has started a new zoom: leave it running.
         if (self->IsZooming())
@@ -356,6 +388,11 @@ void IngamePanel::ReturnFlash() {
 }
 
 void IngamePanel::OnReturnClick() {
+    // Leaving mid-celebration: the return flash takes the game away and no completion flash follows,
+    // but the game was finished, so its card is still marked.
+    if (IsCelebrating())
+        finishedOnReturn = celebratedId;
+    EndCelebration();
     ResetScratchOffset();
     QFX::EventDispatcher::Instance().Dispatch(EventKey::OnReturnIngame{});
     ShowButton(settingButton, true);

@@ -16,6 +16,7 @@
 #include "Engine/Tween/HandleList.h"
 #include "Game/Script/Data/SessionData.h"
 #include "Game/Script/Item/PlayModeItem.h"
+#include "Game/Script/Manager/Celebration.h"
 #include "Game/Script/SkeletalAnimation/CharacterAnimation.h"
 #include "QFXLib/HUDSystem/Button/ButtonBase.h"
 #include "QFXLib/HUDSystem/UIPanel/Panel.h"
@@ -39,6 +40,8 @@ public:
     static constexpr float ZoomCloseScale = 0.01f, ZoomCloseTime = 0.5f;
     static constexpr float ZoomOpenWait = 0.5f;
     static constexpr float ZoomOpenScale = 50, ZoomOpenTime = 0.5f;
+    // A finished game cheers and showers confetti this long before the completion flash starts.
+    static constexpr float CelebrationTime = 1.5f;
     static constexpr float CompleteFlashTime = 0.5f, CompleteFlashDelay = 0.25f;
     static constexpr float ReturnFlashTime = 0.5f;
     static constexpr float ResetFlashTime = 0.75f, ResetFlashDelay = 0.2f;
@@ -57,6 +60,7 @@ public:
     Engine::Ref<Engine::Transform> sessionSpawnTrans;          // parent of the running session
     Engine::Ref<Engine::Transform> zoomImage;                  // the zoom transition
     Engine::Ref<ButtonBase> previousButton, nextButton, returnButton, settingButton, resetButton;
+    Engine::Ref<Celebration> celebration; // the cheer and confetti of a finished game; may be unset
 
     // Set by the code.
     bool canClick = true;  // false while a page change runs
@@ -80,6 +84,7 @@ public:
         f.Field("returnButton", &IngamePanel::returnButton);
         f.Field("settingButton", &IngamePanel::settingButton);
         f.Field("resetButton", &IngamePanel::resetButton);
+        f.Field("celebration", &IngamePanel::celebration);
     }
 
     void PlayIntro();
@@ -98,6 +103,8 @@ public:
     // The running session (the first child of the spawn point), or null.
     Engine::GameObject* RunningSession() const;
     bool IsZooming() const { return zoomTween.IsActive(); }
+    // A finished game is being celebrated and the completion flash has not started yet.
+    bool IsCelebrating() const { return celebrateStep.IsActive(); }
 
 protected:
     void OnStart() override;
@@ -116,9 +123,17 @@ private:
                         std::size_t entry);
     // Flashes the screen and, while it is covered, goes back to the menu music and drops the session.
     void ReturnFlash();
+    // The completion flash: while the screen is covered the menu comes back and the session goes.
+    void CompleteFlash(int id);
+    void EndCelebration();
+    // Shows a finished game's picture on its card: play mode 2's, or play mode 3's for any other.
+    void MarkFinished(int id);
     void Keep(Engine::Tween::Handle h);
 
     bool listening = false;
     Engine::Tween::Sequence zoomTween;
-    Engine::Tween::HandleList owned; // every other tween this panel started
+    Engine::Tween::Handle celebrateStep; // the wait from a completion to its flash
+    int celebratedId = -1;               // the play mode being celebrated
+    int finishedOnReturn = -1;           // a finished play mode left mid-celebration, marked by the return
+    Engine::Tween::HandleList owned;     // every other tween this panel started
 };
