@@ -43,11 +43,6 @@ function(borrik_link_layers target)
     endif()
 endfunction()
 
-# A start binds every shared library a program names, whether it runs its code or not: a program
-# names only the libraries it calls (--as-needed), and the linker sorts its symbol table for the
-# loader (-O1).
-#add_link_options(-Wl,--as-needed -Wl,-O1)
-
 # borrik_module(NAME FOLDER folder [DEPS external targets...]): libNAME.so, a shared module the
 # program loads on first use (Engine/Modules), built into the app's own folder so the program as
 # built finds it beside itself. Only its versioned entry is exported, and it may not lean on the
