@@ -1,7 +1,8 @@
 #pragma once
 // The seam between the engine's web requests and libborrik_web.so, the module that carries libcurl
-// and its TLS, HTTP/2 and name-lookup libraries. The module is loaded with the first request sent,
-// so a start that sends none never binds them. Only these interfaces and plain data (the request's
+// and its TLS, HTTP/2 and name-lookup libraries. The module is loaded on a thread of its own when
+// the first request is sent, so a start that sends none never binds them and no frame waits for the
+// loader. Only these interfaces and plain data (the request's
 // Setup, WebResponse) cross it: the module calls nothing of the engine directly. Internal to
 // Engine/Web.
 
