@@ -74,3 +74,30 @@ TEST_F(WithoutModules, TheAppSkipsTheFilmFailsItsWebRequestsAndReachesTheHomeScr
 }
 
 } // namespace
+
+// The installed layout carries the modules where the installed program looks for them.
+TEST(InstalledApp, LoadsItsModulesFromTheInstallWhereverItIsRun) {
+    const fs::path root =
+        fs::temp_directory_path() / ("borrik-installed-modules-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "cwd");
+    const std::string install = "DESTDIR='" + (root / "dest").string() + "' '" BORRIK_CMAKE "' --install '" +
+                                BORRIK_BUILD_DIR "' --prefix /usr > '" + (root / "install.log").string() +
+                                "' 2>&1";
+    ASSERT_EQ(std::system(install.c_str()), 0) << ReadFile(root / "install.log");
+    const fs::path program = root / "dest/usr/bin/borrik";
+    // Past the film (it plays its whole length headless) to the first ad requests.
+    const std::string run = "cd '" + (root / "cwd").string() +
+                            "' && env -u BORRIK_CONTENT SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+                            program.string() +
+                            "' --headless --frames 900 --network online --ads-server "
+                            "http://127.0.0.1:9 --data-dir '" +
+                            (root / "data").string() + "' > '" + (root / "out.txt").string() + "' 2>&1";
+    const int status = std::system(run.c_str());
+    const std::string out = ReadFile(root / "out.txt");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    EXPECT_EQ(CountLines(out, "Module borrik_"), 0) << out;
+    EXPECT_EQ(CountLines(out, "cannot play"), 0) << out;
+    EXPECT_GE(CountLines(out, "the app_open request for unit"), 1) << "no ad request was sent:\n" << out;
+    fs::remove_all(root);
+}
