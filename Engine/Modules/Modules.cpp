@@ -89,7 +89,7 @@ void* Modules::Open(const std::vector<std::string>& candidates, const std::strin
         error = "cannot load a module: the program's own folder is unknown";
         return nullptr;
     }
-    const std::string* chosen = &candidates.front();
+    const std::string* chosen = nullptr;
     for (const std::string& path : candidates) {
         std::error_code ec;
         if (fs::exists(path, ec)) {
@@ -97,12 +97,16 @@ void* Modules::Open(const std::vector<std::string>& candidates, const std::strin
             break;
         }
     }
+    // None there: the first place is the one to report, with the others looked at.
+    const bool found = chosen != nullptr;
+    if (!found)
+        chosen = &candidates.front();
     const std::string& path = *chosen;
     // Every symbol bound now: a module that lacks one fails here with a reason, not later mid-call.
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         error = "cannot load the module " + path + ": " + LoaderError();
-        if (candidates.size() > 1) {
+        if (!found && candidates.size() > 1) {
             error += " (also looked for";
             for (const std::string& other : candidates)
                 if (&other != chosen)

@@ -46,6 +46,14 @@ TEST(ModuleSearch, LooksBesideTheProgramThenInTheInstallAndOnlyBuildProgramsFall
     }
 }
 
+// The build's own modules, found from this test program's folder in the build.
+std::string BuiltModule(const std::string& name) {
+    for (const std::string& path : Modules::Candidates(Modules::ForThisProgram(), name))
+        if (fs::exists(path))
+            return path;
+    return {};
+}
+
 class ModuleOpen : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -69,22 +77,17 @@ TEST_F(ModuleOpen, NoModuleAnywhereNamesTheFirstPathWithTheLoadersReasonAndTheOt
     EXPECT_NE(error.find(At("lib/libborrik_x.so")), std::string::npos) << error;
 }
 
-TEST_F(ModuleOpen, AFileThatIsNoSharedObjectIsRefusedWithItsPathNotSkipped) {
-    std::ofstream(At("libborrik_x.so")) << "not a shared object\n";
+// A broken module beside the program is reported, not passed over for another copy further on.
+TEST_F(ModuleOpen, AFileThatIsNoSharedObjectIsRefusedWithItsPathAndNotPassedOver) {
+    const std::string working = BuiltModule("borrik_video");
+    ASSERT_FALSE(working.empty());
+    std::ofstream(At("libborrik_video.so")) << "not a shared object\n";
     std::string error;
-    void* entry = Modules::Open({At("bin/libborrik_x.so"), At("libborrik_x.so")}, "borrik_x_v1", error);
+    void* entry = Modules::Open({At("libborrik_video.so"), working}, "borrik_video_codecs_v1", error);
     EXPECT_EQ(entry, nullptr);
-    EXPECT_NE(error.find("cannot load the module " + At("libborrik_x.so") + ": "), std::string::npos)
+    EXPECT_NE(error.find("cannot load the module " + At("libborrik_video.so") + ": "), std::string::npos)
         << error;
-    EXPECT_EQ(error.find("cannot load the module " + At("bin/libborrik_x.so")), std::string::npos) << error;
-}
-
-// The build's own modules, found from this test program's folder in the build.
-std::string BuiltModule(const std::string& name) {
-    for (const std::string& path : Modules::Candidates(Modules::ForThisProgram(), name))
-        if (fs::exists(path))
-            return path;
-    return {};
+    EXPECT_EQ(error.find(working), std::string::npos) << error;
 }
 
 TEST(BuiltModules, EachHasItsVersionedEntryAndNoOther) {
