@@ -31,9 +31,36 @@ function(borrik_layer name)
 endfunction()
 
 # Components register themselves by type name from static initialisers, so every object file of a
-# layer must reach the program even when nothing names it directly.
+# layer must reach the program even when nothing names it directly. A program of the layers may
+# load the modules too, so building it builds them.
 function(borrik_link_layers target)
     foreach(layer ${ARGN})
         target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${layer}>")
     endforeach()
+    get_property(modules GLOBAL PROPERTY BORRIK_MODULES)
+    if(modules)
+        add_dependencies(${target} ${modules})
+    endif()
+endfunction()
+
+# borrik_module(NAME FOLDER folder [DEPS external targets...]): libNAME.so, a shared module the
+# program loads on first use (Engine/Modules), built into the app's own folder so the program as
+# built finds it beside itself. Only its versioned entry is exported, and it may not lean on the
+# program's symbols: everything it needs from the engine comes through its interface.
+function(borrik_module name)
+    cmake_parse_arguments(M "" "FOLDER" "DEPS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${M_FOLDER}/*.cpp")
+    add_library(${name} MODULE ${sources})
+    set_target_properties(${name} PROPERTIES
+        LIBRARY_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/App"
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${name} PRIVATE ${M_DEPS})
+    # Sanitizer runtimes leave their symbols to the program, so the check only holds without them.
+    if(NOT BORRIK_SANITIZE)
+        target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    endif()
+    borrik_warnings(${name})
+    set_property(GLOBAL APPEND PROPERTY BORRIK_MODULES ${name})
 endfunction()

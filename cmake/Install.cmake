@@ -11,7 +11,18 @@ set(BORRIK_APP_ID org.borrik.Borrik)
 set_source_files_properties("${PROJECT_SOURCE_DIR}/Engine/Storage/ContentLocator.cpp" PROPERTIES
     COMPILE_DEFINITIONS "BORRIK_BUILD_PROGRAM_DIR=\"${PROJECT_BINARY_DIR}/App\"")
 
+# The modules the program loads on first use live in lib/borrik (multiarch lib dir where the
+# platform has one); the program finds them there relative to its own folder, so a moved install
+# still works. The build tree's modules sit beside the built program, and the build's own programs
+# (tests, benchmarks) fall back to them.
+set(BORRIK_MODULE_INSTALL_DIR "${CMAKE_INSTALL_LIBDIR}/borrik")
+file(RELATIVE_PATH borrik_module_dir_from_bin "/${CMAKE_INSTALL_BINDIR}" "/${BORRIK_MODULE_INSTALL_DIR}")
+set_source_files_properties("${PROJECT_SOURCE_DIR}/Engine/Modules/Modules.cpp" PROPERTIES
+    COMPILE_DEFINITIONS "BORRIK_MODULE_INSTALL_DIR=\"${borrik_module_dir_from_bin}\";BORRIK_BUILD_DIR=\"${PROJECT_BINARY_DIR}\";BORRIK_BUILD_APP_DIR=\"${PROJECT_BINARY_DIR}/App\"")
+
 install(TARGETS borrik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+get_property(borrik_modules GLOBAL PROPERTY BORRIK_MODULES)
+install(TARGETS ${borrik_modules} LIBRARY DESTINATION ${BORRIK_MODULE_INSTALL_DIR})
 if(TARGET borrik-ads-server)
     install(TARGETS borrik-ads-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()

@@ -1,6 +1,9 @@
 #pragma once
-// The one thread that runs every web request (libcurl's multi interface), so a cancel or a
-// shutdown takes effect at once instead of waiting for a blocked transfer. Internal to Engine/Web.
+// Hands sent requests to the web transport: libborrik_web.so, loaded off the main thread with the
+// first request (requests sent meanwhile wait for it), whose one thread runs every transfer on
+// libcurl's multi interface, so a cancel or a shutdown takes effect at once instead of waiting for
+// a blocked transfer. A module that cannot be loaded fails each request (Failed, with the module's
+// path and the loader's reason). Internal to Engine/Web.
 
 #include <chrono>
 #include <memory>

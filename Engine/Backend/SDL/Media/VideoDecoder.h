@@ -1,12 +1,12 @@
 #pragma once
 // Reads the video stream of a local file (MP4 with H.264, WebM with VP8 or VP9, or whatever else the
 // installed FFmpeg decodes) picture by picture into RGBA. Blocking; the player runs it on a worker
-// thread. The sound is read separately (VideoSoundTrack).
+// thread. The sound is read separately (VideoSoundTrack). Made by the video module (VideoCodecs),
+// which carries FFmpeg, so nothing of FFmpeg is loaded before a film needs it.
 
 #include "Engine/Backend/SDL/Media/VideoFrame.h"
 
 #include <atomic>
-#include <memory>
 #include <string>
 
 namespace Engine::Backend {
@@ -15,27 +15,20 @@ class VideoDecoder {
 public:
     enum class Result { Frame, End, Error };
 
-    VideoDecoder();
-    ~VideoDecoder();
-    VideoDecoder(const VideoDecoder&) = delete;
-    VideoDecoder& operator=(const VideoDecoder&) = delete;
+    virtual ~VideoDecoder() = default;
 
     // Opens the file and its decoder. `cancel`, when set by another thread, makes a slow open or read
     // give up. False plus `error` (path and reason) when the file cannot be played.
-    bool Open(const std::string& path, const std::atomic<bool>* cancel, std::string& error);
+    virtual bool Open(const std::string& path, const std::atomic<bool>* cancel, std::string& error) = 0;
 
-    int Width() const;
-    int Height() const;
-    double Length() const;        // seconds; 0 when the file does not say
-    double FrameDuration() const; // seconds per picture from the stream's rate
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    virtual double Length() const = 0;        // seconds; 0 when the file does not say
+    virtual double FrameDuration() const = 0; // seconds per picture from the stream's rate
 
     // Fills `frame` (all but its serial) with the next picture in display order. A damaged packet is
     // skipped and described in `error` while decoding goes on, so `error` may be set with Frame too.
-    Result Next(VideoFrame& frame, std::string& error);
-
-private:
-    struct Impl;
-    std::unique_ptr<Impl> impl;
+    virtual Result Next(VideoFrame& frame, std::string& error) = 0;
 };
 
 } // namespace Engine::Backend

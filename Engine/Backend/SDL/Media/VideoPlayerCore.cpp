@@ -1,6 +1,6 @@
 #include "Engine/Backend/SDL/Media/VideoPlayerCore.h"
 
-#include "Engine/Backend/SDL/Media/VideoDecoder.h"
+#include "Engine/Backend/SDL/Media/VideoCodecs.h"
 #include "Engine/Core/Log.h"
 
 #include <algorithm>
@@ -38,8 +38,17 @@ struct Shared {
 };
 
 void RunWorker(Shared& shared, const std::string& path) {
-    VideoDecoder decoder;
     std::string error;
+    // The first film loads the video module here, off the main thread.
+    VideoCodecs* codecs = VideoCodecs::Load(error);
+    if (!codecs) {
+        std::lock_guard lock(shared.mutex);
+        shared.failed = true;
+        shared.error = "video " + path + ": " + error;
+        return;
+    }
+    std::unique_ptr<VideoDecoder> owned = codecs->CreateDecoder();
+    VideoDecoder& decoder = *owned;
     if (!decoder.Open(path, &shared.cancel, error)) {
         std::lock_guard lock(shared.mutex);
         shared.failed = true;

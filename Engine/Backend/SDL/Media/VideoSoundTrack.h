@@ -2,7 +2,8 @@
 // The sound of a video file, decoded whole with FFmpeg and converted (swresample) to interleaved
 // 16-bit samples at a given rate and channel count, ready for the mixer. Blocking; the video
 // player decodes it on a worker thread while the picture prepares. A track longer than the limit is
-// cut there (with the reason in `note`), which keeps an intro's memory bounded.
+// cut there (with the reason in `note`), which keeps an intro's memory bounded. The decoding itself
+// is the video module's (VideoCodecs), loaded on the first call.
 
 #include <atomic>
 #include <cstdint>
@@ -24,7 +25,8 @@ enum class SoundTrackResult { Decoded, NoSound, Error };
 
 // Decoded: `out` holds the track (cut at `maxSeconds`, `note` then says so). NoSound: the file has
 // no audio stream. Error: `error` names the file and the reason. `cancel`, when set by another
-// thread, makes a slow read give up (reported as Error).
+// thread, makes a slow read give up (reported as Error). A video module that cannot be loaded is an
+// Error naming the module's path and the reason.
 SoundTrackResult DecodeSoundTrack(const std::string& path, int rate, int channels, double maxSeconds,
                                   const std::atomic<bool>* cancel, PcmTrack& out, std::string& error,
                                   std::string& note);

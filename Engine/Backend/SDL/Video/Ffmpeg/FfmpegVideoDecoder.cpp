@@ -1,4 +1,4 @@
-#include "Engine/Backend/SDL/Media/VideoDecoder.h"
+#include "Engine/Backend/SDL/Video/Ffmpeg/FfmpegVideoDecoder.h"
 
 #include "Engine/Backend/SDL/Media/PixelImage.h"
 
@@ -29,7 +29,7 @@ int InterruptRequested(void* opaque) {
 
 } // namespace
 
-struct VideoDecoder::Impl {
+struct FfmpegVideoDecoder::Impl {
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     SwsContext* scaler = nullptr;
@@ -86,10 +86,10 @@ struct VideoDecoder::Impl {
     }
 };
 
-VideoDecoder::VideoDecoder() : impl(std::make_unique<Impl>()) {}
-VideoDecoder::~VideoDecoder() = default;
+FfmpegVideoDecoder::FfmpegVideoDecoder() : impl(std::make_unique<Impl>()) {}
+FfmpegVideoDecoder::~FfmpegVideoDecoder() = default;
 
-bool VideoDecoder::Open(const std::string& path, const std::atomic<bool>* cancel, std::string& error) {
+bool FfmpegVideoDecoder::Open(const std::string& path, const std::atomic<bool>* cancel, std::string& error) {
     static std::once_flag quiet;
     // Our own messages say what failed; FFmpeg's console chatter would only repeat it.
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
@@ -167,20 +167,20 @@ bool VideoDecoder::Open(const std::string& path, const std::atomic<bool>* cancel
     return true;
 }
 
-int VideoDecoder::Width() const {
+int FfmpegVideoDecoder::Width() const {
     return impl->codec ? impl->codec->width : 0;
 }
-int VideoDecoder::Height() const {
+int FfmpegVideoDecoder::Height() const {
     return impl->codec ? impl->codec->height : 0;
 }
-double VideoDecoder::Length() const {
+double FfmpegVideoDecoder::Length() const {
     return impl->length;
 }
-double VideoDecoder::FrameDuration() const {
+double FfmpegVideoDecoder::FrameDuration() const {
     return impl->frameDuration;
 }
 
-VideoDecoder::Result VideoDecoder::Next(VideoFrame& frame, std::string& error) {
+VideoDecoder::Result FfmpegVideoDecoder::Next(VideoFrame& frame, std::string& error) {
     if (impl->codec == nullptr || impl->ended) {
         return Result::End;
     }

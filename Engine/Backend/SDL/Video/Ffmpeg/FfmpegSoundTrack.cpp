@@ -1,4 +1,4 @@
-#include "Engine/Backend/SDL/Media/VideoSoundTrack.h"
+#include "Engine/Backend/SDL/Video/Ffmpeg/FfmpegSoundTrack.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -44,9 +44,9 @@ struct FrameCloser {
 
 } // namespace
 
-SoundTrackResult DecodeSoundTrack(const std::string& path, int rate, int channels, double maxSeconds,
-                                  const std::atomic<bool>* cancel, PcmTrack& out, std::string& error,
-                                  std::string& note) {
+SoundTrackResult FfmpegDecodeSoundTrack(const std::string& path, int rate, int channels, double maxSeconds,
+                                        const std::atomic<bool>* cancel, PcmTrack& out, std::string& error,
+                                        std::string& note) {
     out = PcmTrack{rate, channels, {}};
     const std::string where = "video sound " + path + ": ";
     AVFormatContext* raw = avformat_alloc_context();
