@@ -11,7 +11,9 @@
 #include "Engine/Video/VideoPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -118,17 +120,18 @@ TEST(FilmSound, PlayingTheFilmOnASoundDeviceMixesItsSoundOut) {
         }
         player->Stop();
     }
+    ASSERT_TRUE(AudioDevice::Instance().MixesFloat()) << "the file holds 32-bit float samples";
     AudioDevice::Instance().Close();
     std::ifstream in(out, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_GT(bytes.size(), 48000u * 4u) << "the device took at least a second of sound";
-    int peak = 0;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const auto s = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) |
-                                                 (static_cast<unsigned char>(bytes[i + 1]) << 8));
-        peak = std::max(peak, std::abs(static_cast<int>(s)));
+    ASSERT_GT(bytes.size(), 48000u * 2u * sizeof(float)) << "the device took at least a second of sound";
+    float peak = 0;
+    for (std::size_t i = 0; i + sizeof(float) <= bytes.size(); i += sizeof(float)) {
+        float s = 0;
+        std::memcpy(&s, bytes.data() + i, sizeof s);
+        peak = std::max(peak, std::abs(s));
     }
-    EXPECT_GT(peak, 3000) << "the film's sound reached the output, not only silence";
+    EXPECT_GT(peak, 0.09f) << "the film's sound reached the output, not only silence";
 }
 
 } // namespace

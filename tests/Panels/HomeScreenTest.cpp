@@ -12,6 +12,7 @@
 #include "Game/Script/Panel/StartPanel.h"
 #include "QFXLib/HUDSystem/Manager/HUDSystem.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -138,6 +139,24 @@ TEST_F(HomeScreen, PlayHandsOverToTheMenuOnceTheFlashCoversTheScreen) {
     EXPECT_EQ(h.Find(Home), nullptr);
     h.Seconds(1.1f);
     EXPECT_LT(FlashScreen::Instance()->flashImage->color.a, 0.01f) << "the flash clears again";
+}
+
+TEST_F(HomeScreen, TheCelebratingCharactersVoicesStartOnDifferentFrames) {
+    // Up to the frame where the last character has landed and the row celebrates.
+    h.Seconds(StartPanel::LastCharacterDelay + StartPanel::LastCharacterMoveTime - 0.1f);
+    int voices = 0, mostInOneFrame = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        const std::size_t before = played.size();
+        h.Step();
+        int now = 0;
+        for (std::size_t i = before; i < played.size(); ++i)
+            if (played[i].clip.find("Voices/") != std::string::npos)
+                ++now;
+        voices += now;
+        mostInOneFrame = std::max(mostInOneFrame, now);
+    }
+    EXPECT_GE(voices, 2) << "the panel's howl and at least one character's voice";
+    EXPECT_EQ(mostInOneFrame, 1) << "voices that start together add up past full scale";
 }
 
 TEST_F(HomeScreen, SettingsOpenOverTheHomeScreenAndSoundOffAndOnClicksOnce) {

@@ -79,6 +79,26 @@ TEST_F(SoundTest, TheTableHoldsRealClipsForEveryIndexInUse) {
     }
 }
 
+TEST_F(SoundTest, AVoiceAskedForInTheSameFrameFollowsAndAStopDropsItWhileItWaits) {
+    struct Case {
+        const char* name;
+        bool stopAudio;
+        bool secondSounds;
+    } cases[] = {{"left alone", false, true}, {"session over", true, false}};
+    for (const Case& c : cases) {
+        Silence();
+        sound->PlayHello();
+        sound->PlayCorrect(); // waits its turn
+        AudioSource* voices = sound->character.Get();
+        voices->Stop(); // the first one only: the second has not started yet
+        EXPECT_FALSE(voices->IsSounding()) << c.name;
+        if (c.stopAudio)
+            sound->StopAudio();
+        h.Seconds(SoundManager::VoiceStagger + 0.05f);
+        EXPECT_EQ(voices->IsSounding(), c.secondSounds) << c.name;
+    }
+}
+
 TEST_F(SoundTest, MusicChangesOnlyWhileNothingIsMutedAndUnmutingKeepsTheTrack) {
     AudioSource* bgm = sound->bgm.Get();
     sound->PlayBGM();

@@ -9,7 +9,11 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <SDL2/SDL_syswm.h>
 #include <SDL2/SDL_ttf.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +39,29 @@ bool InitCommon(std::string& error) {
         return false;
     }
     return true;
+}
+
+// An X display on which no window manager answers: the EWMH check window is absent from the root.
+// Any other system (Wayland, a desktop with a manager) handles fullscreen requests itself.
+bool X11WithoutWindowManager(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None)
+        return true;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                          &type, &format, &count, &left, &data);
+    const bool found = status == Success && type == XA_WINDOW && count == 1;
+    if (data)
+        XFree(data);
+    return !found;
 }
 
 } // namespace
@@ -188,12 +215,42 @@ int SdlBackend::FingerPointer(long long fingerId, bool create) {
     return id;
 }
 
+bool SdlBackend::IsFullscreen() const {
+    return window && (fullscreenByHand || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
+}
+
 void SdlBackend::ToggleFullscreen() {
     if (!window)
         return;
     bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (fullscreenByHand || (!full && X11WithoutWindowManager(window))) {
+        ToggleFullscreenByHand();
+        return;
+    }
     if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         Log::Warning(std::string("Cannot switch fullscreen: ") + SDL_GetError());
+}
+
+void SdlBackend::ToggleFullscreenByHand() {
+    if (fullscreenByHand) {
+        fullscreenByHand = false;
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, windowedW, windowedH);
+        SDL_SetWindowPosition(window, windowedX, windowedY);
+        return;
+    }
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display) != 0) {
+        Log::Warning(std::string("Cannot switch fullscreen: no display bounds: ") + SDL_GetError());
+        return;
+    }
+    SDL_GetWindowPosition(window, &windowedX, &windowedY);
+    SDL_GetWindowSize(window, &windowedW, &windowedH);
+    fullscreenByHand = true;
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, display.x, display.y);
+    SDL_SetWindowSize(window, display.w, display.h);
+    SDL_RaiseWindow(window);
 }
 
 void SdlBackend::PollEvents(std::vector<PlatformEvent>& out) {

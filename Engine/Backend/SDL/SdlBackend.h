@@ -1,9 +1,10 @@
 #pragma once
 // The desktop platform on SDL2: a resizable, high-DPI aware window titled "Borrik" (1280x720 by
-// default; F11 toggles fullscreen), or with `headless` an offscreen 1920x1080 picture drawn by the
-// software renderer. Window events become the app's signals: closing quits, minimising or losing
-// focus pauses and coming back resumes, Escape is the device's back action. The mouse is pointer 0
-// and touch fingers are pointers 1..n, in drawable pixels with the origin at the bottom-left.
+// default; F11 toggles fullscreen, also on an X display without a window manager), or with `headless` an
+// offscreen 1920x1080 picture drawn by the software renderer. Window events become the app's signals: closing
+// quits, minimising or losing focus pauses and coming back resumes, Escape is the device's back action. The
+// mouse is pointer 0 and touch fingers are pointers 1..n, in drawable pixels with the origin at the
+// bottom-left.
 
 #include "Engine/Backend/Backend.h"
 #include "Engine/Render/DrawList.h"
@@ -50,11 +51,17 @@ public:
     // RGBA8 pixels of the offscreen picture, rows top to bottom (headless only; empty otherwise).
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height, std::string& error);
     SdlDrawer* Drawer() { return drawer.get(); }
+    // The window covers its whole display (F11).
+    bool IsFullscreen() const;
 
 private:
     bool StartWindow(std::string& error);
     bool StartHeadless(std::string& error);
     void ToggleFullscreen();
+    // SDL's fullscreen asks the window manager; with none (a bare X server, a kiosk) SDL still takes
+    // the display's size as the window's while the window stays as it was, so the picture is drawn
+    // too big. Then the window is made borderless and moved over the display by hand instead.
+    void ToggleFullscreenByHand();
     Vector2 WindowToPixels(int x, int y) const;
     int FingerPointer(long long fingerId, bool create);
 
@@ -69,6 +76,8 @@ private:
     std::unique_ptr<SdlDrawer> drawer;
     DrawList lastFrame;
     std::map<long long, int> fingers; // SDL finger id -> pointer id
+    bool fullscreenByHand = false;
+    int windowedX = 0, windowedY = 0, windowedW = 0, windowedH = 0; // restored when it ends
 };
 
 } // namespace Engine::Backend

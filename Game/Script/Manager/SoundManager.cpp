@@ -5,6 +5,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Statics.h"
 #include "Engine/Runtime/Runtime.h"
+#include "Engine/Runtime/Time.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Storage/SettingsStore.h"
 #include "Engine/Tween/Tween.h"
@@ -90,6 +91,7 @@ void SoundManager::OnStart() {
 
 void SoundManager::OnDestroy() {
     bgmFade.Kill();
+    waitingVoices.KillAll();
     if (listening) {
         auto& events = QFX::EventDispatcher::Instance();
         events.RemoveListener<EventKey::OnCompleteSession>(
@@ -128,7 +130,32 @@ void SoundManager::OneShot(const Engine::Ref<Engine::AudioSource>& channel, cons
                            gameObject->Path() + "'");
         return;
     }
-    source->PlayOneShot(clip);
+    if (&channel == &character)
+        Voice(*source, clip);
+    else
+        source->PlayOneShot(clip);
+}
+
+void SoundManager::Voice(Engine::AudioSource& source, const std::shared_ptr<Engine::AudioClip>& clip) {
+    const std::uint64_t frame = Engine::Time::FrameCount();
+    if (frame != voiceFrame) {
+        voiceFrame = frame;
+        voicesThisFrame = 0;
+    }
+    const float delay = static_cast<float>(voicesThisFrame++) * VoiceStagger;
+    if (delay <= 0) {
+        source.PlayOneShot(clip);
+        return;
+    }
+    Engine::Ref<Engine::AudioSource> later(&source);
+    waitingVoices.Keep(Engine::Tween::DelayedCall(
+                           delay,
+                           [later, clip] {
+                               if (Engine::AudioSource* s = later.Get())
+                                   s->PlayOneShot(clip);
+                           },
+                           false)
+                           .SetTarget(this, Life()));
 }
 
 int SoundManager::RandomIn(int first, int last) const {
@@ -336,6 +363,7 @@ void SoundManager::StopAudio() {
         source->Stop();
         source->SetVolume(IngameStoppedVolume);
     }
+    waitingVoices.KillAll();
     if (Engine::AudioSource* source = character.Get())
         source->Stop();
 }

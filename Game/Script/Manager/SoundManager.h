@@ -10,6 +10,7 @@
 #include "Engine/Reflection/Codecs.h"
 #include "Engine/Scene/Component.h"
 #include "Engine/Tween/Handle.h"
+#include "Engine/Tween/HandleList.h"
 #include "Game/Script/Data/SoundData.h"
 #include "QFXLib/Interface/EventKey.h"
 
@@ -91,8 +92,13 @@ public:
     void UnmuteBGM();
     void MuteSound();
     void UnmuteSound();
-    // Silences the mini-game channel (the water loop) and any running voice line.
+    // Silences the mini-game channel (the water loop) and any running or waiting voice line.
     void StopAudio();
+
+    // Voice lines asked for in one frame (the home screen's friends celebrating together) start this
+    // far apart on the game clock, in the order asked: started together they add up past what the
+    // speakers take, and no child can follow five voices at once.
+    static constexpr float VoiceStagger = 0.15f;
 
     static void Describe(Engine::Fields<SoundManager>& f);
     std::string_view TypeName() const override { return "SoundManager"; }
@@ -112,6 +118,12 @@ private:
     std::shared_ptr<Engine::AudioClip> Clip(const Clips& list, std::string_view listName, int index) const;
     int RandomIn(int first, int last) const;
 
+    // The character channel's one-shot now, or after the voices already started this frame.
+    void Voice(Engine::AudioSource& source, const std::shared_ptr<Engine::AudioClip>& clip);
+
     Engine::Tween::Handle bgmFade;
     bool listening = false;
+    std::uint64_t voiceFrame = 0;
+    int voicesThisFrame = 0;
+    Engine::Tween::HandleList waitingVoices;
 };

@@ -1,5 +1,6 @@
 #include "Engine/Backend/SDL/Media/AudioDevice.h"
 
+#include "Engine/Backend/SDL/Audio/MasterLimiter.h"
 #include "Engine/Backend/SDL/Media/AudioDeviceImpl.h"
 #include "Engine/Backend/SDL/Media/AudioSourceCore.h"
 #include "Engine/Core/Log.h"
@@ -25,6 +26,13 @@ void OnMixerChannelFinished(int channel) {
     }
     std::lock_guard lock(impl->queueMutex);
     impl->finishedQueue.push_back({channel, impl->generations[channel].load()});
+}
+
+// Runs on the audio thread after every channel is summed: the mix is float, so a sum past full scale
+// is still whole here and the limiter brings it back before the card sees it.
+void LimitMasterOutput(void* limiter, Uint8* stream, int len) {
+    static_cast<MasterLimiter*>(limiter)->Process(reinterpret_cast<float*>(stream),
+                                                  static_cast<std::size_t>(len) / sizeof(float));
 }
 
 int ToMixerVolume(float volume) {
@@ -53,7 +61,9 @@ bool OpenMixer(std::string& error) {
         error = std::string("SDL audio: ") + SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudio(48000, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // Float samples: the channels' sum keeps its headroom until the limiter at the end of the mix;
+    // SDL converts to whatever the card takes.
+    if (Mix_OpenAudio(48000, AUDIO_F32SYS, 2, 1024) != 0) {
         error = std::string("SDL_mixer: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -251,6 +261,13 @@ bool AudioDevice::Open() {
     Uint16 format = 0;
     Mix_QuerySpec(&impl->frequency, &format, &impl->mixerChannels);
     impl->bytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;
+    impl->floatMix = SDL_AUDIO_ISFLOAT(format) && impl->bytesPerSample == 4;
+    if (impl->floatMix) {
+        impl->limiter.Configure(impl->frequency, impl->mixerChannels);
+        Mix_SetPostMix(&LimitMasterOutput, &impl->limiter);
+    } else {
+        Log::Warning("Audio: the mixer did not take float samples; loud moments may clip");
+    }
     impl->slots.assign(static_cast<std::size_t>(Impl::InitialChannels), Impl::Slot{});
     Mix_AllocateChannels(Impl::InitialChannels);
     activeImpl = impl.get();
@@ -272,6 +289,7 @@ void AudioDevice::Close() {
     }
     impl->clips.clear();
     if (impl->IsMixing()) {
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_ChannelFinished(nullptr);
         activeImpl = nullptr;
         Mix_CloseAudio();
@@ -344,23 +362,42 @@ AudioClipPtr AudioDevice::MakePcmClip(const std::string& name,
         clip.reset(new AudioClip(name, nullptr, length));
         return clip;
     }
-    if (impl->bytesPerSample != 2) {
-        error = "audio clip " + name + ": the mixer does not take 16-bit samples";
+    std::shared_ptr<const void> kept;
+    Uint8* bytes = nullptr;
+    std::size_t byteCount = 0;
+    if (impl->floatMix) {
+        // The mixer's own format, converted once per start (a film's sound starts once, and again
+        // only when it drifted).
+        auto converted = std::make_shared<std::vector<float>>(total - first);
+        std::transform(pcm->begin() + static_cast<std::ptrdiff_t>(first), pcm->end(), converted->begin(),
+                       [](std::int16_t s) { return static_cast<float>(s) / 32768.0f; });
+        bytes = reinterpret_cast<Uint8*>(converted->data());
+        byteCount = converted->size() * sizeof(float);
+        kept = std::move(converted);
+    } else if (impl->bytesPerSample == 2) {
+        bytes = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(pcm->data() + first));
+        byteCount = (total - first) * sizeof(std::int16_t);
+        kept = std::move(pcm);
+    } else {
+        error = "audio clip " + name + ": the mixer takes neither float nor 16-bit samples";
         return nullptr;
     }
-    auto* bytes = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(pcm->data() + first));
-    Mix_Chunk* chunk = Mix_QuickLoad_RAW(bytes, static_cast<Uint32>((total - first) * sizeof(std::int16_t)));
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(byteCount));
     if (chunk == nullptr) {
         error = "audio clip " + name + ": " + Mix_GetError();
         return nullptr;
     }
     clip.reset(new AudioClip(name, chunk, length));
-    clip->samples = std::move(pcm);
+    clip->samples = std::move(kept);
     return clip;
 }
 
 int AudioDevice::OutputChannels() const {
     return impl->mixerChannels;
+}
+
+bool AudioDevice::MixesFloat() const {
+    return impl->floatMix;
 }
 
 AudioClip::~AudioClip() {

@@ -1,5 +1,6 @@
 #pragma once
 // The one audio output of the process, through SDL_mixer. Every AudioSourceCore plays through it.
+// The channels are summed in float and the sum passes a peak limiter (MasterLimiter) on its way out.
 //
 // When no sound device can be opened the device opens SDL's dummy driver instead and writes one
 // warning line: sounds then play inaudibly but in real time, so a source "is playing" for as long as
@@ -30,7 +31,8 @@ public:
 
     static AudioDevice& Instance();
 
-    // Opens the mixer once (48000 Hz stereo). Later calls do nothing. True when sound is audible.
+    // Opens the mixer once (48000 Hz stereo, float samples). Later calls do nothing. True when sound is
+    // audible.
     bool Open();
     // Stops every channel, frees cached clips and closes the mixer. Sources stay valid and silent.
     void Close();
@@ -43,12 +45,15 @@ public:
     AudioClipPtr LoadClip(const std::string& path, std::string& error);
     void ClearClipCache();
     // A clip over interleaved 16-bit samples at the mixer's rate and channel count (Frequency(),
-    // OutputChannels()), from sample frame `firstFrame` on; it keeps `pcm` alive and is not cached.
-    // Null plus `error` when the mixer's format is not 16-bit. A closed or off device gives a silent
-    // clip of the right length, as LoadClip does.
+    // OutputChannels()), from sample frame `firstFrame` on, converted to the mixer's format when that
+    // is float; it keeps the samples alive and is not cached. Null plus `error` when the mixer takes
+    // neither. A closed or off device gives a silent clip of the right length, as LoadClip does.
     AudioClipPtr MakePcmClip(const std::string& name, std::shared_ptr<const std::vector<std::int16_t>> pcm,
                              std::size_t firstFrame, std::string& error);
     int OutputChannels() const;
+    // The mix is 32-bit float samples (what a device, or SDL's disk driver, is fed) and passes the
+    // master limiter, so the sum of every voice stays below full scale.
+    bool MixesFloat() const;
 
     // Once per frame on the main thread: hands finished channels back to their sources.
     void Update();

@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the audio code: the device's channel table, shared by AudioDevice and AudioSourceCore.
 
+#include "Engine/Backend/SDL/Audio/MasterLimiter.h"
 #include "Engine/Backend/SDL/Media/AudioDevice.h"
 
 #include <atomic>
@@ -38,6 +39,9 @@ struct AudioDevice::Impl {
     int frequency = 0;
     int mixerChannels = 0; // output channels (2 = stereo)
     int bytesPerSample = 2;
+    // The mix is 32-bit float and ends in `limiter` (on the audio thread, between Open and Close).
+    bool floatMix = false;
+    MasterLimiter limiter;
     bool warnedNoChannel = false;
     bool pausedAll = false;
     std::vector<Slot> slots;
