@@ -200,10 +200,10 @@ TEST_F(EventDispatcherTest, AListenerRemovingItselfKeepsItsStateUntilTheWalkEnds
     int self = 0;
     {
         Engine::Callback<const EventKey::OnHitDock&> remover(
-            [this, &self, held = std::move(held)](const EventKey::OnHitDock&) {
+            [this, &self, &watch, held = std::move(held)](const EventKey::OnHitDock&) {
                 EventDispatcher::Instance().ParamsEventObserver().RemoveByHashCode(
                     typeid(EventKey::OnHitDock), self);
-                journal.push_back(*held);
+                journal.push_back(watch.expired() ? "released while running" : *held);
             });
         self = remover.Identity().Number();
         hub.RegisterListener<EventKey::OnHitDock>(std::move(remover));
