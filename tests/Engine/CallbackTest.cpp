@@ -119,11 +119,15 @@ TEST(Callback, NothingToCallMakesAnEmptyCallback) {
 }
 
 namespace {
-struct First {
+struct Speaker {
     std::vector<std::string>* log;
-    explicit First(std::vector<std::string>* l) : log(l) {}
-    virtual ~First() = default;
-    virtual void Say(int n) { log->push_back("First::Say " + std::to_string(n)); }
+    explicit Speaker(std::vector<std::string>* l) : log(l) {}
+    virtual ~Speaker() = default;
+    virtual void Say(int n) { log->push_back("Speaker::Say " + std::to_string(n)); }
+};
+struct Loud : Speaker {
+    using Speaker::Speaker;
+    void Say(int n) override { log->push_back("Loud::Say " + std::to_string(n)); }
 };
 struct Second {
     std::string name = "second";
@@ -134,10 +138,11 @@ struct Second {
         return n;
     }
 };
-struct Both : First, Second {
-    explicit Both(std::vector<std::string>* l) : First(l) { Second::log = l; }
-    void Say(int n) override { First::log->push_back("Both::Say " + std::to_string(n)); }
+struct Tag {
+    int tag = 0;
 };
+// Second sits after Tag: a member of Second called on a Tagged needs the object pointer adjusted.
+struct Tagged : Tag, Second {};
 // Builds its callback while it is still being constructed, before the override exists.
 struct EarlyBinder {
     std::vector<std::string>* log;
@@ -156,15 +161,17 @@ struct LateOverride : EarlyBinder {
 
 TEST(Callback, MemberCallbacksCallTheFunctionTheObjectWouldCall) {
     std::vector<std::string> log;
-    Both both(&log);
     Second second{"alone", &log};
+    Tagged tagged;
+    tagged.log = &log;
+    Loud loud(&log);
     MakeCallback(&second, &Second::Plain)(1);
-    MakeCallback(&both, static_cast<void (Both::*)(int)>(&Second::Plain))(2); // object pointer adjusted
-    MakeCallback(static_cast<First*>(&both), &First::Say)(3);                 // virtual: the override
-    MakeCallback(&both, &Both::Say)(4);
+    MakeCallback(&tagged, static_cast<void (Tagged::*)(int)>(&Second::Plain))(2); // object pointer adjusted
+    MakeCallback(static_cast<Speaker*>(&loud), &Speaker::Say)(3);                 // virtual: the override
+    MakeCallback(&loud, &Loud::Say)(4);
     MakeCallback(&second, &Second::Counted)(5); // a result is dropped
     EXPECT_EQ(log,
-              (std::vector<std::string>{"alone 1", "second 2", "Both::Say 3", "Both::Say 4", "counted 5"}));
+              (std::vector<std::string>{"alone 1", "second 2", "Loud::Say 3", "Loud::Say 4", "counted 5"}));
 
     log.clear();
     LateOverride late(&log);
