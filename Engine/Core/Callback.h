@@ -215,7 +215,6 @@ private:
         using D = std::decay_t<F>;
         if (Detail::IsNull<D>(f))
             return;
-        invoke = &Call<D>;
         if constexpr (StoresInline<D>) {
             context = ::new (static_cast<void*>(buffer)) D(std::forward<F>(f));
             if constexpr (!std::is_trivially_copyable_v<D>)
@@ -224,6 +223,7 @@ private:
             context = new D(std::forward<F>(f));
             ops = &HeapOps<D>;
         }
+        invoke = &Call<D>;
     }
 
     void CopyTrivial(const Callback& o) {
