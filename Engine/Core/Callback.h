@@ -6,8 +6,9 @@
 // A call is one indirect call: `invoke(context, args...)`. A member callback of a plain (non-virtual)
 // member function calls that function directly with the object as `context`; any other callable is
 // kept inline in the callback (or on the heap when it is large) and called through a small trampoline
-// with its own address as `context`. Holders that call a callback many times (the event hub's slots)
-// may keep the pair from Invoker() and Context(), valid while the callback lives where it is.
+// with its own address as `context` (a virtual member then adds the call through its member pointer). Holders
+// that call a callback many times (a table of listeners) may keep the pair from Invoker() and Context(),
+// valid while the callback lives where it is.
 
 #include <array>
 #include <cstddef>
