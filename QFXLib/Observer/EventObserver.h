@@ -7,11 +7,12 @@
 // callback or elsewhere) are applied to a fresh copy and take effect from the next dispatch, so the
 // running walk never sees a half-changed table and never calls a callback registered during it.
 //
-// A dispatch costs one call per listener: each slot holds a plain function and the callback it
-// calls. Tables are walked through a plain pointer; only a change while a walk is on a table copies
-// it (and keeps the walked one until the walk ends). Callers with a fixed set of keys (one per
-// record type) resolve a key to its table once and keep it in a SlotCache, so a dispatch hashes
-// nothing until the keys change.
+// A dispatch costs one call per listener: each slot holds the function to call and what to call it
+// with, taken from the callback when it is registered, so the walk goes over a plain array and
+// touches no reference count. Tables are walked through a plain pointer; only a change while a walk
+// is on a table copies it (and keeps the walked one, with the callbacks it calls, until the walk
+// ends). Callers with a fixed set of keys (one per record type) resolve a key to its table once and
+// keep it in a SlotCache, so a dispatch hashes nothing until the keys change.
 
 #include "Engine/Core/Callback.h"
 
@@ -29,18 +30,32 @@ template <class K, class V, class Hash = std::hash<K>> class EventObserver {
 public:
     using Action = Engine::Callback<V>;
 
-    // What a slot calls: `call(box, payload)`, with `box` the callback it was made from.
-    struct Invoker {
-        void (*call)(const void* box, V payload) = nullptr;
-        std::shared_ptr<const void> box;
+    // How a slot's function is called: with the payload, with nothing, or (typed registries) with
+    // the record the payload holds, by reference or by value. A free slot calls nothing.
+    enum class Kind : std::uint8_t { Free, Payload, Bare, Record, RecordValue };
+    using RawCall = void (*)();
+
+    // One listener as a walk sees it: `call(context, ...)` as its kind says.
+    struct Slot {
+        RawCall call = nullptr;
+        void* context = nullptr;
+        int hashCode = 0;
+        Kind kind = Kind::Free;
     };
-    // An invoker calling `call` with the box holding `cb`.
-    template <class C> static Invoker MakeInvoker(C cb, void (*call)(const void*, V)) {
-        return {call, std::make_shared<const C>(std::move(cb))};
+    // A listener to store: its slot's part and the callback that `context` lives in.
+    struct Entry {
+        RawCall call = nullptr;
+        void* context = nullptr;
+        Kind kind = Kind::Free;
+        std::shared_ptr<void> owner;
+    };
+    template <class... A> static Entry MakeEntry(Engine::Callback<A...> cb, Kind kind) {
+        auto owner = std::make_shared<Engine::Callback<A...>>(std::move(cb));
+        return {reinterpret_cast<RawCall>(owner->Invoker()), owner->Context(), kind, std::move(owner)};
     }
-    template <class C> static void CallWithoutPayload(const void* box, V) { (*static_cast<const C*>(box))(); }
-    template <class C> static void CallWithPayload(const void* box, V payload) {
-        (*static_cast<const C*>(box))(payload);
+    // The function a slot of `kind` holds, back as the type it was stored from.
+    template <class... A> static auto Function(const Slot& slot) {
+        return reinterpret_cast<typename Engine::Callback<A...>::Thunk>(slot.call);
     }
 
     void RegisterListener(const K& key, Action eventCallback) {
@@ -50,7 +65,7 @@ public:
     // Stored under the identity of the payload-less callback, so the same callback removes it.
     void RegisterListener(const K& key, Engine::Callback<> eventCallback) {
         const int id = eventCallback.Identity().Number();
-        AddInvoker(key, id, MakeInvoker(std::move(eventCallback), &CallWithoutPayload<Engine::Callback<>>));
+        AddEntry(key, id, MakeEntry(std::move(eventCallback), Kind::Bare));
     }
     void RemoveListener(const K& key, const Action& eventCallback) {
         RemoveByHashCode(key, eventCallback.Identity().Number());
@@ -67,15 +82,7 @@ public:
     }
 
     void AddByHashCode(const K& key, int hashCode, Action action) {
-        AddInvoker(key, hashCode, MakeInvoker(std::move(action), &CallWithPayload<Action>));
-    }
-    void AddInvoker(const K& key, int hashCode, Invoker invoker) {
-        auto& table = observerDictionary[key];
-        if (!table) {
-            table = std::make_shared<Listeners>();
-            ++generation;
-        }
-        Writable(table).Put(hashCode, std::move(invoker));
+        AddEntry(key, hashCode, MakeEntry(std::move(action), Kind::Payload));
     }
     void RemoveByHashCode(const K& key, int hashCode) {
         auto it = observerDictionary.find(key);
@@ -112,54 +119,73 @@ public:
         return it == observerDictionary.end() ? 0 : it->second->count;
     }
 
+protected:
+    // Calls a Record or RecordValue slot with the record `payload` holds (set by typed registries).
+    using RecordCall = void (*)(const Slot& slot, V payload);
+
+    // Stores `entry` under `hashCode`; `recordCall` serves the key's record slots in Dispatch(key, obj).
+    void AddEntry(const K& key, int hashCode, Entry entry, RecordCall recordCall = nullptr) {
+        auto& table = observerDictionary[key];
+        if (!table) {
+            table = std::make_shared<Listeners>();
+            ++generation;
+        }
+        Listeners& writable = Writable(table);
+        writable.Put(hashCode, std::move(entry));
+        if (recordCall)
+            writable.recordCall = recordCall;
+    }
+
 private:
-    struct Slot {
-        int hashCode = 0;
-        bool used = false;
+    // What keeps a slot's context alive, and the chain of freed places.
+    struct Keep {
+        std::shared_ptr<void> owner;
         int nextFree = -1;
-        Invoker invoker;
     };
 
     // The slots of one key, in calling order, with the freed places chained most recent first.
     struct Listeners {
         std::vector<Slot> slots;
+        std::vector<Keep> keep; // beside slots, same index
         int freeHead = -1;
         std::size_t count = 0;
+        RecordCall recordCall = nullptr;
         int walkers = 0; // dispatches walking this table now
 
         Listeners() = default;
-        Listeners(const Listeners& o) : slots(o.slots), freeHead(o.freeHead), count(o.count) {}
+        Listeners(const Listeners& o)
+            : slots(o.slots), keep(o.keep), freeHead(o.freeHead), count(o.count), recordCall(o.recordCall) {}
 
         int Find(int hashCode) const {
             for (std::size_t i = 0; i < slots.size(); ++i)
-                if (slots[i].used && slots[i].hashCode == hashCode)
+                if (slots[i].kind != Kind::Free && slots[i].hashCode == hashCode)
                     return static_cast<int>(i);
             return -1;
         }
         bool Has(int hashCode) const { return Find(hashCode) >= 0; }
-        void Put(int hashCode, Invoker invoker) {
-            if (int at = Find(hashCode); at >= 0) {
-                slots[static_cast<std::size_t>(at)].invoker = std::move(invoker);
-                return;
-            }
+        void Put(int hashCode, Entry entry) {
             std::size_t at = slots.size();
-            if (freeHead >= 0) {
+            if (int found = Find(hashCode); found >= 0) {
+                at = static_cast<std::size_t>(found);
+            } else if (freeHead >= 0) {
                 at = static_cast<std::size_t>(freeHead);
-                freeHead = slots[at].nextFree;
+                freeHead = keep[at].nextFree;
+                ++count;
             } else {
                 slots.emplace_back();
+                keep.emplace_back();
+                ++count;
             }
-            slots[at] = Slot{hashCode, true, -1, std::move(invoker)};
-            ++count;
+            slots[at] = Slot{entry.call, entry.context, hashCode, entry.kind};
+            keep[at] = Keep{std::move(entry.owner), -1};
         }
         void Remove(int hashCode) {
             int at = Find(hashCode);
             if (at < 0)
                 return;
-            Slot& slot = slots[static_cast<std::size_t>(at)];
-            slot.invoker = Invoker();
-            slot.used = false;
-            slot.nextFree = freeHead;
+            const auto i = static_cast<std::size_t>(at);
+            slots[i] = Slot{};
+            keep[i] = Keep{nullptr, freeHead};
             freeHead = at;
             --count;
         }
@@ -205,15 +231,33 @@ protected:
         return cache.table;
     }
 
-    // Calls the table's listeners in order; changes meanwhile go to a copy.
-    void Walk(Listeners& table, V obj) {
+    // Calls `callSlot(slot)` for each slot of the table in order (free ones too: `callSlot` skips
+    // them, so a listener costs one test of its kind); changes meanwhile go to a copy.
+    template <class CallSlot> void WalkWith(Listeners& table, CallSlot&& callSlot) {
         ++table.walkers;
         WalkGuard guard{*this, table};
         const Slot* slot = table.slots.data();
         const Slot* end = slot + table.slots.size();
         for (; slot != end; ++slot)
-            if (slot->used)
-                slot->invoker.call(slot->invoker.box.get(), obj);
+            callSlot(*slot);
+    }
+    void Walk(Listeners& table, V obj) {
+        WalkWith(table, [&table, &obj](const Slot& slot) {
+            switch (slot.kind) {
+            case Kind::Payload:
+                Function<V>(slot)(slot.context, obj);
+                break;
+            case Kind::Bare:
+                Function<>(slot)(slot.context);
+                break;
+            case Kind::Record:
+            case Kind::RecordValue:
+                table.recordCall(slot, obj);
+                break;
+            case Kind::Free:
+                break;
+            }
+        });
     }
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
-// Registry of the typed channel: the key is the record's type, the payload the record itself. Each
-// listener is stored behind a wrapper that turns the held record back into its type.
+// Registry of the typed channel: the key is the record's type, the payload the record itself. A
+// dispatch of a type hands each listener its record as the listener takes it, with one call.
 //
 // A handler may take the record by value or by const reference, or nothing at all. Dispatching a
 // type without a record serves the payload-less listeners; a listener that needs the record cannot
@@ -30,12 +30,6 @@ namespace Detail {
 template <class F> struct IsCallback : std::false_type {};
 template <class... A> struct IsCallback<Engine::Callback<A...>> : std::true_type {};
 
-template <class T> const T& Record(const IEventParams* held) {
-    if (!held)
-        throw MissingPayloadError(TypeName::Full<T>());
-    return *static_cast<const T*>(held);
-}
-
 std::size_t NextTypeSlot();
 // A small number per record type, fixed for the run: the type's place in every observer's cache.
 template <class T> std::size_t TypeSlot() {
@@ -49,6 +43,8 @@ concept PlainCallable = !Detail::IsCallback<std::decay_t<F>>::value;
 
 class ParamsEventObserver : public EventObserver<std::type_index, const IEventParams*> {
     using Base = EventObserver<std::type_index, const IEventParams*>;
+    using Kind = Base::Kind;
+    using Slot = Base::Slot;
 
 public:
     using Base::Dispatch;
@@ -58,14 +54,12 @@ public:
     template <EventRecord T> void RegisterListener(Engine::Callback<const T&> eventCallback) {
         SetLogPrefix(TypeName::Full<T>());
         const int id = eventCallback.Identity().Number();
-        AddInvoker(typeid(T), id,
-                   MakeInvoker(std::move(eventCallback), &CallWithRecord<T, Engine::Callback<const T&>>));
+        AddEntry(typeid(T), id, MakeEntry(std::move(eventCallback), Kind::Record), &CallHeld<T>);
     }
     template <EventRecord T> void RegisterListener(Engine::Callback<T> eventCallback) {
         SetLogPrefix(TypeName::Full<T>());
         const int id = eventCallback.Identity().Number();
-        AddInvoker(typeid(T), id,
-                   MakeInvoker(std::move(eventCallback), &CallWithRecord<T, Engine::Callback<T>>));
+        AddEntry(typeid(T), id, MakeEntry(std::move(eventCallback), Kind::RecordValue), &CallHeld<T>);
     }
     template <EventRecord T> void RegisterListener(Engine::Callback<> eventCallback) {
         SetLogPrefix(TypeName::Full<T>());
@@ -95,18 +89,40 @@ public:
     // Every listener gets the record of this call (a copy of the sender's).
     template <EventRecord T> void Dispatch(T param) {
         if (auto* table = Resolve(CacheOf<T>(), typeid(T)))
-            Walk(*table, &param);
+            WalkWith(*table, [&param](const Slot& slot) { CallSlot<T, true>(slot, &param); });
     }
     template <EventRecord T> void Dispatch() {
         if (auto* table = Resolve(CacheOf<T>(), typeid(T)))
-            Walk(*table, nullptr);
+            WalkWith(*table, [](const Slot& slot) { CallSlot<T, false>(slot, nullptr); });
     }
 
     template <EventRecord T> std::size_t ListenerCount() const { return Base::ListenerCount(typeid(T)); }
 
 private:
-    template <class T, class C> static void CallWithRecord(const void* box, const IEventParams* held) {
-        (*static_cast<const C*>(box))(Detail::Record<T>(held));
+    // One listener of record type T, with the record or (a dispatch without one) null.
+    template <class T, bool WithRecord> static void CallSlot(const Slot& slot, const T* record) {
+        if (slot.kind == Kind::Record) [[likely]] {
+            if constexpr (!WithRecord)
+                throw MissingPayloadError(TypeName::Full<T>());
+            else
+                Function<const T&>(slot)(slot.context, *record);
+        } else if (slot.kind == Kind::RecordValue) {
+            if constexpr (!WithRecord)
+                throw MissingPayloadError(TypeName::Full<T>());
+            else
+                Function<T>(slot)(slot.context, *record);
+        } else if (slot.kind == Kind::Bare) {
+            Function<>(slot)(slot.context);
+        } else if (slot.kind == Kind::Payload) {
+            Function<const IEventParams*>(slot)(slot.context, record);
+        }
+    }
+    // The same, from the type-erased Dispatch(key, payload).
+    template <class T> static void CallHeld(const Slot& slot, const IEventParams* held) {
+        if (held)
+            CallSlot<T, true>(slot, static_cast<const T*>(held));
+        else
+            CallSlot<T, false>(slot, nullptr);
     }
 
     template <class T> SlotCache& CacheOf() {

@@ -8,6 +8,7 @@
 
 #include <any>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,72 @@ TEST_F(EventDispatcherTest, ANestedDispatchOfTheSameTypeLeavesTheOuterWalkAsItBe
     journal.clear();
     hub.Dispatch(EventKey::OnHitDock{.id = 3});
     EXPECT_EQ(journal, (V{"outer:3", "c:3"})) << "c took b's freed place";
+}
+
+// A listener that removes itself mid-dispatch is still running: what it holds lives until the walk
+// is over, the listeners after it are called, and what it held is released once nothing walks it.
+TEST_F(EventDispatcherTest, AListenerRemovingItselfKeepsItsStateUntilTheWalkEnds) {
+    Handler b = Make("b");
+    auto held = std::make_shared<std::string>("held");
+    std::weak_ptr<std::string> watch = held;
+    int self = 0;
+    {
+        Engine::Callback<const EventKey::OnHitDock&> remover(
+            [this, &self, &watch, held = std::move(held)](const EventKey::OnHitDock&) {
+                EventDispatcher::Instance().ParamsEventObserver().RemoveByHashCode(
+                    typeid(EventKey::OnHitDock), self);
+                journal.push_back(watch.expired() ? "released while running" : *held);
+            });
+        self = remover.Identity().Number();
+        hub.RegisterListener<EventKey::OnHitDock>(std::move(remover));
+    }
+    hub.RegisterListener<EventKey::OnHitDock>(Dock(b));
+    hub.Dispatch(EventKey::OnHitDock{.id = 1});
+    EXPECT_EQ(journal, (V{"held", "b:1"}));
+    EXPECT_TRUE(watch.expired()) << "the removed listener is released after the walk";
+    journal.clear();
+    hub.Dispatch(EventKey::OnHitDock{.id = 2});
+    EXPECT_EQ(journal, V{"b:2"});
+}
+
+// A listener replacing its own entry mid-dispatch (same identity, new callable) finishes as it was;
+// the new callable serves from the next dispatch, in the same place.
+TEST_F(EventDispatcherTest, AListenerReplacedMidDispatchServesFromTheNextDispatch) {
+    Handler b = Make("b"), c = Make("c");
+    const int id = Dock(b).Identity().Number();
+    auto& typed = hub.ParamsEventObserver();
+    typed.AddByHashCode(
+        typeid(EventKey::OnHitDock), id,
+        Engine::Callback<const QFX::IEventParams*>([&, text = std::string("old")](const QFX::IEventParams*) {
+            typed.AddByHashCode(typeid(EventKey::OnHitDock), id,
+                                Engine::Callback<const QFX::IEventParams*>(
+                                    [&](const QFX::IEventParams*) { journal.push_back("new"); }));
+            journal.push_back(text);
+        }));
+    hub.RegisterListener<EventKey::OnHitDock>(Dock(c));
+    hub.Dispatch(EventKey::OnHitDock{.id = 1});
+    hub.Dispatch(EventKey::OnHitDock{.id = 2});
+    EXPECT_EQ(journal, (V{"old", "c:1", "new", "c:2"}));
+}
+
+// Every kind of listener of a record type is served by the type-erased dispatch of the registry
+// too, and a null record there stops at the first listener that needs one, as Dispatch<T>() does.
+TEST_F(EventDispatcherTest, TheErasedDispatchServesEveryKindOfListener) {
+    Handler a = Make("a"), b = Make("b"), c = Make("c");
+    auto& typed = hub.ParamsEventObserver();
+    hub.RegisterListener<EventKey::OnHitDock>(Engine::MakeCallback(&a, &Handler::Signal));
+    typed.AddByHashCode(typeid(EventKey::OnHitDock), 77,
+                        Engine::Callback<const QFX::IEventParams*>([&](const QFX::IEventParams* held) {
+                            journal.push_back(held ? "held" : "none");
+                        }));
+    hub.RegisterListener<EventKey::OnHitDock>(Dock(b));
+    hub.RegisterListener(Engine::MakeCallback(&c, &Handler::OnHitDockByValue));
+    const EventKey::OnHitDock record{.id = 6};
+    typed.Dispatch(typeid(EventKey::OnHitDock), &record);
+    EXPECT_EQ(journal, (V{"a", "held", "b:6", "c=6"}));
+    journal.clear();
+    EXPECT_THROW(typed.Dispatch(typeid(EventKey::OnHitDock), nullptr), QFX::Observer::MissingPayloadError);
+    EXPECT_EQ(journal, (V{"a", "none"}));
 }
 
 // Emptying the whole typed channel from a listener: the walk finishes, later dispatches find nothing,
