@@ -1,7 +1,10 @@
 #pragma once
-// UTF-8 validation shared by the JSON reader (rejects bad text) and writer (repairs it).
+// UTF-8 validation shared by the JSON reader (rejects bad text) and writer (repairs it), and the
+// scan for the bytes a JSON string holds as they are.
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -34,6 +37,33 @@ inline std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
     if ((n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000) || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
         return 0;
     return n;
+}
+
+// How many bytes from s[i] on a JSON string holds as they are: printable ASCII other than the quote
+// and the backslash. Eight bytes are looked at a time, since record texts are mostly such runs.
+inline std::size_t PlainRunLength(std::string_view s, std::size_t i) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t high = 0x8080808080808080ull;
+    // Non-zero when some byte of w is zero; exact as a yes or no.
+    auto anyZero = [](std::uint64_t w) { return (w - ones) & ~w & high; };
+    const std::size_t start = i;
+    while (s.size() - i >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, sizeof w);
+        // A byte below 0x20 or above 0x7F, a quote or a backslash ends the run.
+        const std::uint64_t stop = ((w - ones * 0x20) & ~w & high) | (w & high) | anyZero(w ^ (ones * '"')) |
+                                   anyZero(w ^ (ones * '\\'));
+        if (stop != 0)
+            break;
+        i += 8;
+    }
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\')
+            break;
+        ++i;
+    }
+    return i - start;
 }
 
 inline void AppendUtf8(std::string& out, char32_t cp) {
