@@ -6,6 +6,7 @@
 #include "DefaultAssets/Data/LocalData.h"
 #include "DefaultAssets/Data/RecordText.h"
 #include "DefaultAssets/GeneralLibrary/JsonTool.h"
+#include "Engine/Storage/Files.h"
 #include "Engine/Storage/Paths.h"
 #include "Game/Script/Data/UserData.h"
 
@@ -77,6 +78,36 @@ void BM_SaveLoad(benchmark::State& state) {
     Engine::Paths::SetPersistentDataPath({});
 }
 BENCHMARK(BM_SaveLoad)->Unit(benchmark::kMicrosecond);
+
+// The file operations of BM_SaveLoad alone, on the same bytes: the temporary file, one write, the
+// fsync, the rename, the folder's fsync and one bounded read. What is left of BM_SaveLoad beyond
+// this is the record's text.
+void BM_SaveLoadFiles(benchmark::State& state) {
+    using QFX::BinaryData::BinaryDataManager;
+    ScratchFolder dir;
+    if (!dir.ok) {
+        state.SkipWithError("cannot make a scratch data folder");
+        return;
+    }
+    LocalData local;
+    local.data[0] = JsonTool::SerializeObject(FullRecord());
+    const std::string bytes = BinaryDataManager::Encode(JsonTool::SerializeObject(local)).bytes;
+    const std::string path = dir.path + "/Duzu.qfx";
+    for (auto _ : state) {
+        if (!Engine::Files::WriteAtomically(path, bytes).ok) {
+            state.SkipWithError("write failed");
+            break;
+        }
+        Engine::FileReadResult read = Engine::Files::ReadBounded(path, BinaryDataManager::kMaxFileBytes);
+        if (!read.ok) {
+            state.SkipWithError("read failed");
+            break;
+        }
+        benchmark::DoNotOptimize(read.bytes.size());
+    }
+    state.counters["file_bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_SaveLoadFiles)->Unit(benchmark::kMicrosecond);
 
 nlohmann::json PeerJsonOf(const UserData& u) {
     nlohmann::json pictures = nlohmann::json::array();
