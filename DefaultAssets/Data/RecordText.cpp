@@ -59,12 +59,15 @@ std::string WithoutLayout(std::string_view s) {
 }
 
 bool UnquotePlain(std::string_view s, std::string& out) {
-    out.clear();
-    out.reserve(s.size());
-    std::size_t run = 0; // start of the bytes copied as they are
+    // Unescaped text is never longer than its escaped form, so it is written straight into place.
+    out.resize(s.size());
+    char* to = out.data();
     std::size_t i = 0;
     while (i < s.size()) {
-        i += Engine::PlainRunLength(s, i);
+        const std::size_t run = Engine::PlainRunLength(s, i);
+        std::memcpy(to, s.data() + i, run);
+        to += run;
+        i += run;
         if (i == s.size())
             break;
         const auto c = static_cast<unsigned char>(s[i]);
@@ -72,44 +75,40 @@ bool UnquotePlain(std::string_view s, std::string& out) {
             const std::size_t length = Engine::Utf8SequenceLength(s, i);
             if (length == 0)
                 return false;
+            std::memcpy(to, s.data() + i, length);
+            to += length;
             i += length;
             continue;
         }
         if (c != '\\' || i + 1 >= s.size())
             return false;
-        out.append(s.data() + run, i - run);
         switch (s[i + 1]) {
         case '"':
-            out.push_back('"');
-            break;
         case '\\':
-            out.push_back('\\');
-            break;
         case '/':
-            out.push_back('/');
+            *to++ = s[i + 1];
             break;
         case 'b':
-            out.push_back('\b');
+            *to++ = '\b';
             break;
         case 'f':
-            out.push_back('\f');
+            *to++ = '\f';
             break;
         case 'n':
-            out.push_back('\n');
+            *to++ = '\n';
             break;
         case 'r':
-            out.push_back('\r');
+            *to++ = '\r';
             break;
         case 't':
-            out.push_back('\t');
+            *to++ = '\t';
             break;
         default:
             return false;
         }
         i += 2;
-        run = i;
     }
-    out.append(s.data() + run, s.size() - run);
+    out.resize(static_cast<std::size_t>(to - out.data()));
     return true;
 }
 

@@ -213,6 +213,9 @@ Json& Json::Push(Json v) {
 
 void Json::AppendQuoted(std::string& out, std::string_view s) {
     static constexpr char hex[] = "0123456789abcdef";
+    // A long string (a record's text inside a save) grows the output once, not by doubling.
+    if (s.size() > 256)
+        out.reserve(out.size() + s.size() + s.size() / 4 + 2);
     out.push_back('"');
     // Bytes that need no escape are copied in runs: a save's record text is mostly such bytes.
     std::size_t run = 0;
