@@ -2,6 +2,7 @@
 // UTF-8 validation shared by the JSON reader (rejects bad text) and writer (repairs it), and the
 // scan for the bytes a JSON string holds as they are.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -50,11 +51,15 @@ inline std::size_t PlainRunLength(std::string_view s, std::size_t i) {
     while (s.size() - i >= 8) {
         std::uint64_t w;
         std::memcpy(&w, s.data() + i, sizeof w);
-        // A byte below 0x20 or above 0x7F, a quote or a backslash ends the run.
+        // A byte below 0x20 or above 0x7F, a quote or a backslash ends the run. The lowest flagged
+        // byte is always a real one (only bytes above it can be flagged by a borrow).
         const std::uint64_t stop = ((w - ones * 0x20) & ~w & high) | (w & high) | anyZero(w ^ (ones * '"')) |
                                    anyZero(w ^ (ones * '\\'));
-        if (stop != 0)
+        if (stop != 0) {
+            if constexpr (std::endian::native == std::endian::little)
+                return i - start + static_cast<std::size_t>(std::countr_zero(stop) / 8);
             break;
+        }
         i += 8;
     }
     while (i < s.size()) {
