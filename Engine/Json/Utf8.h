@@ -40,27 +40,29 @@ inline std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
     return n;
 }
 
+// For eight bytes read as one little-endian word: a mask whose lowest set bit lies in the first byte
+// a JSON string cannot hold as it is (below 0x20, above 0x7F, the quote or the backslash), or 0 when
+// all eight are plain. Only bytes after that first one can be flagged wrongly (by a borrow).
+inline std::uint64_t PlainStops(std::uint64_t w) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t high = 0x8080808080808080ull;
+    auto anyZero = [](std::uint64_t v) { return (v - ones) & ~v & high; };
+    return ((w - ones * 0x20) & ~w & high) | (w & high) | anyZero(w ^ (ones * '"')) |
+           anyZero(w ^ (ones * '\\'));
+}
+
 // How many bytes from s[i] on a JSON string holds as they are: printable ASCII other than the quote
 // and the backslash. Eight bytes are looked at a time, since record texts are mostly such runs.
 inline std::size_t PlainRunLength(std::string_view s, std::size_t i) {
-    constexpr std::uint64_t ones = 0x0101010101010101ull;
-    constexpr std::uint64_t high = 0x8080808080808080ull;
-    // Non-zero when some byte of w is zero; exact as a yes or no.
-    auto anyZero = [](std::uint64_t w) { return (w - ones) & ~w & high; };
     const std::size_t start = i;
-    while (s.size() - i >= 8) {
-        std::uint64_t w;
-        std::memcpy(&w, s.data() + i, sizeof w);
-        // A byte below 0x20 or above 0x7F, a quote or a backslash ends the run. The lowest flagged
-        // byte is always a real one (only bytes above it can be flagged by a borrow).
-        const std::uint64_t stop = ((w - ones * 0x20) & ~w & high) | (w & high) | anyZero(w ^ (ones * '"')) |
-                                   anyZero(w ^ (ones * '\\'));
-        if (stop != 0) {
-            if constexpr (std::endian::native == std::endian::little)
+    if constexpr (std::endian::native == std::endian::little) {
+        while (s.size() - i >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, s.data() + i, sizeof w);
+            if (const std::uint64_t stop = PlainStops(w); stop != 0)
                 return i - start + static_cast<std::size_t>(std::countr_zero(stop) / 8);
-            break;
+            i += 8;
         }
-        i += 8;
     }
     while (i < s.size()) {
         const auto c = static_cast<unsigned char>(s[i]);
