@@ -20,8 +20,9 @@ bool IsSpace(char c) {
 } // namespace
 
 std::string WithoutLayout(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
+    // The result is never longer than the text, so it is written straight into place.
+    std::string out(s.size(), '\0');
+    char* to = out.data();
     const std::size_t n = s.size();
     std::size_t i = 0;
     while (i < n) {
@@ -36,7 +37,8 @@ std::string WithoutLayout(std::string_view s) {
                 j += s[j] == '\\' ? 2 : 1;
             }
             j = j < n ? j + 1 : n;
-            out.append(s.data() + i, j - i);
+            std::memcpy(to, s.data() + i, j - i);
+            to += j - i;
             i = j;
         } else if (IsSpace(c)) {
             std::size_t j = i + 1;
@@ -47,14 +49,17 @@ std::string WithoutLayout(std::string_view s) {
                 ++j;
             const bool besidePunctuation =
                 (i > 0 && IsPunctuation(s[i - 1])) || (j < n && IsPunctuation(s[j]));
-            if (!besidePunctuation)
-                out.append(s.data() + i, j - i);
+            if (!besidePunctuation) {
+                std::memcpy(to, s.data() + i, j - i);
+                to += j - i;
+            }
             i = j;
         } else {
-            out.push_back(c);
+            *to++ = c;
             ++i;
         }
     }
+    out.resize(static_cast<std::size_t>(to - out.data()));
     return out;
 }
 
