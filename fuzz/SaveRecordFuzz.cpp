@@ -1,7 +1,8 @@
 // libFuzzer target for loading the player's save: a file's bytes through the container, the record
 // text in it and the progress record in that, exactly as a start reads "/Duzu.qfx". Beyond "no crash,
-// no leak, no UB", every rejection must name the file and say why, and every record accepted must
-// survive a save and a second load unchanged (what a player has must never change by being saved).
+// no leak, no UB", every rejection must name the file and say why, every record accepted must
+// survive a save and a second load unchanged (what a player has must never change by being saved),
+// and the load's quick readings must accept and give exactly what the JSON reader alone would.
 
 #include "DefaultAssets/Data/BinaryDataManager.h"
 #include "DefaultAssets/Data/LocalData.h"
@@ -25,6 +26,19 @@ constexpr std::string_view kPath = "/data/Duzu.qfx";
     std::abort();
 }
 
+// The progress record read with the JSON reader on every text as it stands.
+bool PlainRead(std::string_view bytes, UserData& out) {
+    const QFX::BinaryData::CarrierText carrier = BinaryDataManager::Decode(bytes, kPath);
+    if (!carrier)
+        return false;
+    const JsonTool::Result<LocalData> local = JsonTool::DeserializeObject<LocalData>(carrier.text);
+    if (!local || local.value.data.empty())
+        return false;
+    JsonTool::Result<UserData> user = JsonTool::DeserializeObject<UserData>(local.value.data[0]);
+    out = std::move(user.value);
+    return user.ok;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -36,6 +50,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const LocalDataManager::ProgressRead read = LocalDataManager::ReadProgress(bytes, kPath);
+    UserData plain;
+    const bool plainOk = PlainRead(bytes, plain);
+    if (plainOk != read.ok)
+        Broken(read.ok ? "the load accepted a save the JSON reader refuses"
+                       : "the load refused a save the JSON reader accepts");
+    if (read.ok && !(plain == read.userData))
+        Broken("the load read a save differently from the JSON reader");
     if (!read) {
         if (!read.error.starts_with(kPath) || read.error.size() <= kPath.size() + 2)
             Broken("rejected a save without naming the file and saying why");

@@ -13,11 +13,20 @@ std::string BinaryDataManager::PathFile(std::string_view fileName) {
     return Engine::Paths::Join(Engine::Paths::PersistentDataPath(), fileName);
 }
 
+namespace {
+
+Engine::Nrbf::StringObject CarrierNames() {
+    Engine::Nrbf::StringObject names;
+    names.libraryName = std::string(BinaryDataManager::kLibraryName);
+    names.className = std::string(BinaryDataManager::kCarrierClass);
+    names.memberName = std::string(BinaryDataManager::kCarrierMember);
+    return names;
+}
+
+} // namespace
+
 BinaryDataManager::Encoded BinaryDataManager::Encode(std::string_view text) {
-    Engine::Nrbf::StringObject carrier;
-    carrier.libraryName = std::string(kLibraryName);
-    carrier.className = std::string(kCarrierClass);
-    carrier.memberName = std::string(kCarrierMember);
+    Engine::Nrbf::StringObject carrier = CarrierNames();
     carrier.value = std::string(text);
     Engine::Nrbf::WriteResult w = Engine::Nrbf::WriteStringObject(carrier);
     Encoded e;
@@ -53,17 +62,24 @@ CarrierText BinaryDataManager::Decode(std::string_view bytes, std::string_view p
     return r;
 }
 
-Engine::FileResult BinaryDataManager::WriteCarrier(const std::string& path, std::string_view text) {
-    Encoded e = Encode(text);
-    if (!e.ok)
-        return {false, path + ": cannot encode the save container: " + e.error};
+std::size_t BinaryDataManager::CarrierRoom() {
+    static const std::size_t room = Engine::Nrbf::HeadRoom(CarrierNames());
+    return room;
+}
+
+Engine::FileResult BinaryDataManager::WriteCarrier(const std::string& path, std::string& buffer) {
+    static const Engine::Nrbf::StringObject names = CarrierNames();
+    Engine::Nrbf::FrameResult framed = Engine::Nrbf::FrameStringObject(buffer, CarrierRoom(), names);
+    if (!framed.ok)
+        return {false, path + ": cannot encode the save container: " + framed.error};
+    const std::string_view bytes = std::string_view(buffer).substr(framed.start);
     // A file the reader would refuse must never replace one it accepts: the next start would lose
     // the progress instead of this one save.
-    if (e.bytes.size() > kMaxFileBytes)
-        return {false, path + ": not saved, the record would be " + std::to_string(e.bytes.size()) +
+    if (bytes.size() > kMaxFileBytes)
+        return {false, path + ": not saved, the record would be " + std::to_string(bytes.size()) +
                            " bytes, over the read limit of " + std::to_string(kMaxFileBytes) +
                            " bytes; the previous save is kept"};
-    return Engine::Files::WriteAtomically(path, e.bytes);
+    return Engine::Files::WriteAtomically(path, bytes);
 }
 
 } // namespace QFX::BinaryData

@@ -8,6 +8,7 @@
 // that cannot be read is reported to the caller, who decides what to do with it.
 
 #include "DefaultAssets/Data/BinaryData.h"
+#include "DefaultAssets/Data/RecordText.h"
 #include "DefaultAssets/GeneralLibrary/JsonTool.h"
 #include "Engine/Storage/Files.h"
 
@@ -21,6 +22,13 @@ namespace QFX::BinaryData {
 template <class T>
 concept SavedRecord =
     std::derived_from<T, BinaryData> && std::default_initializable<T> && Engine::Described<T>;
+
+// A record that reads the exact text its saves write without the JSON reader (see
+// LocalData::ReadAsWritten); any other text goes to the general reader.
+template <class T>
+concept ReadsItsOwnText = requires(std::string_view text, T& out) {
+    { T::ReadAsWritten(text, out) } -> std::same_as<bool>;
+};
 
 template <class T> struct LoadResult {
     bool ok = false;
@@ -74,7 +82,13 @@ public:
             r.error = std::move(carrier.error);
             return r;
         }
-        JsonTool::Result<T> parsed = JsonTool::DeserializeObject<T>(carrier.text);
+        if constexpr (ReadsItsOwnText<T>) {
+            if (T::ReadAsWritten(carrier.text, r.data)) {
+                r.ok = true;
+                return r;
+            }
+        }
+        JsonTool::Result<T> parsed = ReadRecordText<T>(carrier.text);
         if (!parsed) {
             r.error = std::string(path) + ": the saved record does not parse: " + parsed.error;
             return r;
@@ -91,7 +105,7 @@ public:
         std::string path = PathFile(fileName);
         if (!Engine::Files::Exists(path))
             return {false, path + ": cannot save, the file does not exist (it is created when first loaded)"};
-        return WriteCarrier(path, JsonTool::SerializeObject(data));
+        return WriteRecord(path, data);
     }
 
     // The persistent data folder joined with the file name ("/Duzu.qfx" stays inside the folder).
@@ -110,14 +124,24 @@ private:
     template <SavedRecord T> static LoadResult<T> SetupDefaultData(std::string_view fileName) {
         LoadResult<T> r;
         r.data.SetupDefault();
-        Engine::FileResult written = WriteCarrier(PathFile(fileName), JsonTool::SerializeObject(r.data));
+        Engine::FileResult written = WriteRecord(PathFile(fileName), r.data);
         r.ok = written.ok;
         r.error = std::move(written.error);
         r.created = written.ok;
         return r;
     }
 
-    static Engine::FileResult WriteCarrier(const std::string& path, std::string_view text);
+    // The record's text is built once, straight into the buffer the container is written from: the
+    // container's records go into room left before it, so the text is never copied.
+    template <SavedRecord T> static Engine::FileResult WriteRecord(const std::string& path, const T& data) {
+        std::string buffer(CarrierRoom(), '\0');
+        JsonTool::SerializeObjectTo(data, buffer);
+        return WriteCarrier(path, buffer);
+    }
+    static std::size_t CarrierRoom();
+    // Frames buffer[CarrierRoom(), end) (the text, valid UTF-8 as the JSON writer makes it) as the
+    // container and replaces the file with it.
+    static Engine::FileResult WriteCarrier(const std::string& path, std::string& buffer);
 };
 
 } // namespace QFX::BinaryData

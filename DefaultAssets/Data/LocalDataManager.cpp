@@ -2,6 +2,7 @@
 
 #include "DefaultAssets/Data/BinaryDataManager.h"
 #include "DefaultAssets/Data/LocalData.h"
+#include "DefaultAssets/Data/RecordText.h"
 #include "DefaultAssets/GeneralLibrary/JsonTool.h"
 #include "Engine/Content/Assets.h"
 #include "Engine/Core/Callback.h"
@@ -31,7 +32,7 @@ LocalDataManager::ProgressRead ProgressOf(const LocalData& local, std::string_vi
         r.error = std::string(path) + ": the save holds no progress record";
         return r;
     }
-    JsonTool::Result<UserData> parsed = JsonTool::DeserializeObject<UserData>(local.data[0]);
+    JsonTool::Result<UserData> parsed = QFX::BinaryData::ReadRecordText<UserData>(local.data[0]);
     if (!parsed) {
         r.error = std::string(path) + ": the progress record does not parse: " + parsed.error;
         return r;

@@ -17,8 +17,16 @@ public:
 
     static std::string FormatJson(std::string_view str) { return QFX::Common::JsonTool::FormatJson(str); }
 
+    // The record laid out one value per line: the text FormatJson makes of the compact record text,
+    // written in one pass.
     template <class T> static std::string SerializeObject(const T& obj) {
-        return QFX::Common::JsonTool::SerializeObject(obj);
+        std::string text;
+        SerializeObjectTo(obj, text);
+        return text;
+    }
+    // Appends that text, for a caller that builds a larger buffer around it (the save container).
+    template <class T> static void SerializeObjectTo(const T& obj, std::string& out) {
+        Engine::JsonRecord::ToJsonValue(obj).DumpLaidOutTo(out);
     }
 
     template <class T> static Result<T> DeserializeObject(std::string_view st, std::string_view source = {}) {

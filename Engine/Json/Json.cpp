@@ -213,21 +213,24 @@ Json& Json::Push(Json v) {
 
 void Json::AppendQuoted(std::string& out, std::string_view s) {
     static constexpr char hex[] = "0123456789abcdef";
+    // A long string (a record's text inside a save) grows the output once, not by doubling.
+    if (s.size() > 256)
+        out.reserve(out.size() + s.size() + s.size() / 4 + 2);
     out.push_back('"');
+    // Bytes that need no escape are copied in runs: a save's record text is mostly such bytes.
+    std::size_t run = 0;
     std::size_t i = 0;
     while (i < s.size()) {
+        i += PlainRunLength(s, i);
+        if (i == s.size())
+            break;
         unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c >= 0x80) {
-            std::size_t n = Utf8SequenceLength(s, i);
-            if (n == 0) {
-                out.append("\xEF\xBF\xBD"); // U+FFFD for a byte that is not valid UTF-8
-                ++i;
-            } else {
-                out.append(s.substr(i, n));
-                i += n;
-            }
+        std::size_t n = c >= 0x80 ? Utf8SequenceLength(s, i) : 0;
+        if (n > 0) {
+            i += n;
             continue;
         }
+        out.append(s.data() + run, i - run);
         switch (c) {
         case '"':
             out.append("\\\"");
@@ -256,11 +259,12 @@ void Json::AppendQuoted(std::string& out, std::string_view s) {
                 out.push_back(hex[c >> 4]);
                 out.push_back(hex[c & 0xF]);
             } else {
-                out.push_back(static_cast<char>(c));
+                out.append("\xEF\xBF\xBD"); // U+FFFD for a byte that is not valid UTF-8
             }
         }
-        ++i;
+        run = ++i;
     }
+    out.append(s.data() + run, s.size() - run);
     out.push_back('"');
 }
 
@@ -362,6 +366,48 @@ void Json::DumpPrettyTo(std::string& out, int level) const {
             out.append(i + 1 < o->size() ? ",\n" : "\n");
         }
         Indent(out, level);
+        out.push_back('}');
+        return;
+    }
+    DumpTo(out);
+}
+
+void Json::DumpLaidOutTo(std::string& out) const {
+    DumpLaidOutTo(out, 0);
+}
+
+void Json::DumpLaidOutTo(std::string& out, int level) const {
+    auto newLine = [&out](int indent) {
+        out.push_back('\n');
+        Indent(out, indent);
+    };
+    if (const Items* a = std::get_if<Items>(&value)) {
+        out.push_back('[');
+        newLine(level + 1);
+        for (std::size_t i = 0; i < a->size(); ++i) {
+            if (i > 0) {
+                out.push_back(',');
+                newLine(level + 1);
+            }
+            (*a)[i].DumpLaidOutTo(out, level + 1);
+        }
+        newLine(level);
+        out.push_back(']');
+        return;
+    }
+    if (const Members* o = std::get_if<Members>(&value)) {
+        out.push_back('{');
+        newLine(level + 1);
+        for (std::size_t i = 0; i < o->size(); ++i) {
+            if (i > 0) {
+                out.push_back(',');
+                newLine(level + 1);
+            }
+            AppendQuoted(out, (*o)[i].first);
+            out.append(": ");
+            (*o)[i].second.DumpLaidOutTo(out, level + 1);
+        }
+        newLine(level);
         out.push_back('}');
         return;
     }

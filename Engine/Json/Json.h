@@ -126,6 +126,11 @@ public:
     std::string Dump() const;
     std::string DumpPretty() const;
     void DumpTo(std::string& out) const;
+    // Laid out as record files and save files have always been: four-space indent, one member or
+    // item per line, ": " after a key, and an empty array or object opened and closed on lines of
+    // its own with an indented blank line between ("[\n        \n    ]" one level in). The same text
+    // as the compact form re-indented by a token-by-token formatter, built in one pass.
+    void DumpLaidOutTo(std::string& out) const;
 
     static JsonParseResult Parse(std::string_view text, const JsonParseOptions& options = {});
 
@@ -140,6 +145,7 @@ public:
 
 private:
     void DumpPrettyTo(std::string& out, int level) const;
+    void DumpLaidOutTo(std::string& out, int level) const;
 
     std::variant<std::monostate, bool, std::int64_t, std::uint64_t, double, std::string, Items, Members>
         value;

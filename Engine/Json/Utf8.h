@@ -1,7 +1,11 @@
 #pragma once
-// UTF-8 validation shared by the JSON reader (rejects bad text) and writer (repairs it).
+// UTF-8 validation shared by the JSON reader (rejects bad text) and writer (repairs it), and the
+// scan for the bytes a JSON string holds as they are.
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -34,6 +38,39 @@ inline std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
     if ((n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000) || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
         return 0;
     return n;
+}
+
+// For eight bytes read as one little-endian word: a mask whose lowest set bit lies in the first byte
+// a JSON string cannot hold as it is (below 0x20, above 0x7F, the quote or the backslash), or 0 when
+// all eight are plain. Only bytes after that first one can be flagged wrongly (by a borrow).
+inline std::uint64_t PlainStops(std::uint64_t w) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t high = 0x8080808080808080ull;
+    auto anyZero = [](std::uint64_t v) { return (v - ones) & ~v & high; };
+    return ((w - ones * 0x20) & ~w & high) | (w & high) | anyZero(w ^ (ones * '"')) |
+           anyZero(w ^ (ones * '\\'));
+}
+
+// How many bytes from s[i] on a JSON string holds as they are: printable ASCII other than the quote
+// and the backslash. Eight bytes are looked at a time, since record texts are mostly such runs.
+inline std::size_t PlainRunLength(std::string_view s, std::size_t i) {
+    const std::size_t start = i;
+    if constexpr (std::endian::native == std::endian::little) {
+        while (s.size() - i >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, s.data() + i, sizeof w);
+            if (const std::uint64_t stop = PlainStops(w); stop != 0)
+                return i - start + static_cast<std::size_t>(std::countr_zero(stop) / 8);
+            i += 8;
+        }
+    }
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\')
+            break;
+        ++i;
+    }
+    return i - start;
 }
 
 inline void AppendUtf8(std::string& out, char32_t cp) {

@@ -88,10 +88,9 @@ FileResult Files::WriteAtomically(const std::string& path, std::string_view byte
     std::string pattern = path + std::string(TemporaryMarker) + "XXXXXX";
     std::vector<char> temp(pattern.begin(), pattern.end());
     temp.push_back('\0');
-    int fd = ::mkstemp(temp.data());
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return {false, Failure("cannot create a temporary file for", path, errno)};
-    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     std::string tempPath(temp.data());
 
     int error = 0;
@@ -154,6 +153,10 @@ FileReadResult Files::ReadBounded(const std::string& path, std::size_t maxBytes)
         if (n == 0)
             break;
         got += static_cast<std::size_t>(n);
+        // A read of a regular file stops short only at its end: one that ends exactly at the size
+        // fstat gave is the whole file, with no second read to learn so.
+        if (got == static_cast<std::size_t>(info.st_size) && got < bytes.size())
+            break;
     }
     ::close(fd);
     if (got > maxBytes)

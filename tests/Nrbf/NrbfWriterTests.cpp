@@ -72,6 +72,13 @@ TEST_P(NrbfRoundTrip, WrittenStreamReadsBackUnchanged) {
     ASSERT_TRUE(read.ok) << read.error;
     EXPECT_EQ(read.object, object);
     EXPECT_EQ(read.endOffset, written.bytes.size());
+
+    // Framed in place around the value, the stream is the same bytes.
+    const std::size_t room = Engine::Nrbf::HeadRoom(object);
+    std::string buffer = std::string(room, '?') + c.value;
+    const Engine::Nrbf::FrameResult framed = Engine::Nrbf::FrameStringObject(buffer, room, object);
+    ASSERT_TRUE(framed.ok) << framed.error;
+    EXPECT_EQ(buffer.substr(framed.start), std::string(written.bytes.begin(), written.bytes.end()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,6 +103,7 @@ TEST(NrbfWriter, RefusesTextItCouldNotReadBack) {
         const char* fragment;
     } cases[] = {
         {{"L", "C", "St", "bad \xFF byte"}, "value is not valid UTF-8 (byte 4)"},
+        {{"L", "C", "St", "eight-byte words pass, then \xE2\x82"}, "value is not valid UTF-8 (byte 28)"},
         {{"L", "C\xC0\x80", "St", "v"}, "class name is not valid UTF-8"},
         {{"L\xED\xA0\x80", "C", "St", "v"}, "library name is not valid UTF-8"},
     };
@@ -105,6 +113,21 @@ TEST(NrbfWriter, RefusesTextItCouldNotReadBack) {
         EXPECT_TRUE(written.bytes.empty());
         EXPECT_NE(written.error.find(c.fragment), std::string::npos) << written.error;
     }
+}
+
+TEST(NrbfWriter, FramingRefusesARoomTooSmallAndBadNames) {
+    const StringObject names = Carrier("");
+    const std::size_t room = Engine::Nrbf::HeadRoom(names);
+    std::string small = std::string(room - 5, '?') + "text"; // room for a five-byte length prefix is needed
+    Engine::Nrbf::FrameResult framed = Engine::Nrbf::FrameStringObject(small, room - 5, names);
+    EXPECT_FALSE(framed.ok);
+    EXPECT_NE(framed.error.find("the room left for them is " + std::to_string(room - 5)), std::string::npos)
+        << framed.error;
+
+    std::string buffer = std::string(room, '?') + "text";
+    framed = Engine::Nrbf::FrameStringObject(buffer, room, {"L", "C\xC0\x80", "St", ""});
+    EXPECT_FALSE(framed.ok);
+    EXPECT_NE(framed.error.find("class name is not valid UTF-8"), std::string::npos) << framed.error;
 }
 
 } // namespace

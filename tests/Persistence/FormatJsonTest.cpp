@@ -1,4 +1,5 @@
 #include "DefaultAssets/GeneralLibrary/JsonTool.h"
+#include "Engine/Json/Json.h"
 #include "QFXLib/Common/JsonTool.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,35 @@ INSTANTIATE_TEST_SUITE_P(
                    "{\n    \"s\": \"\\\\\\\",]\"\n}"},
         FormatCase{"WhitespaceCopied", "{\"a\": 1}", "{\n    \"a\":  1\n}"}, FormatCase{"Empty", "", ""}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+// Saves lay their records out in one pass; the text must be the one the formatter makes of the
+// compact text, which is what every save file written so far holds.
+TEST(FormatJson, OnePassLayoutIsTheFormattedCompactText) {
+    const char* values[] = {
+        R"({"a":1,"b":[2,3],"c":{"d":[],"e":{}},"f":[[],[{}]]})",
+        R"([{"idPiece":0,"idColor":4},{"idPiece":1,"idColor":-10}])",
+        R"({"s":"{a}[b],c:d","t":"x\",y","u":"\\","v":"\u0001 \n\t","w":"é漢"})",
+        R"({"n":[0.5,-0.0,1e300,18446744073709551615,-9223372036854775808,true,false,null]})",
+        R"("just a string")",
+        R"([])",
+        R"({})",
+        R"(7)",
+    };
+    for (const char* compact : values) {
+        SCOPED_TRACE(compact);
+        Engine::JsonParseResult parsed = Engine::Json::Parse(compact);
+        ASSERT_TRUE(parsed.ok) << parsed.error;
+        std::string laidOut;
+        parsed.value.DumpLaidOutTo(laidOut);
+        EXPECT_EQ(laidOut, QFX::Common::JsonTool::FormatJson(parsed.value.Dump()));
+    }
+    // Text that is not UTF-8 is repaired the same way by both.
+    Engine::Json bad = Engine::Json::MakeObject({{"k\xff", Engine::Json("v\xc3")}});
+    std::string laidOut;
+    bad.DumpLaidOutTo(laidOut);
+    EXPECT_EQ(laidOut, QFX::Common::JsonTool::FormatJson(bad.Dump()));
+    EXPECT_EQ(laidOut, "{\n    \"k\xef\xbf\xbd\": \"v\xef\xbf\xbd\"\n}");
+}
 
 TEST(FormatJson, UnbalancedInputDoesNotBreak) {
     // Not what the serialiser writes, but a stray closer must not be fatal.

@@ -1,5 +1,8 @@
 #include "Engine/Serialization/Nrbf/NrbfUtf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace Engine::Nrbf {
 
 std::size_t Utf8SequenceLength(unsigned char lead) {
@@ -21,6 +24,18 @@ std::size_t Utf8SequenceLength(unsigned char lead) {
 std::size_t FindInvalidUtf8(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
+        // Runs of ASCII, the bulk of a save's text, are checked eight bytes at a time.
+        while (text.size() - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            if ((word & 0x8080808080808080ull) != 0) {
+                break;
+            }
+            i += 8;
+        }
+        if (i == text.size()) {
+            break;
+        }
         const auto lead = static_cast<unsigned char>(text[i]);
         const std::size_t length = Utf8SequenceLength(lead);
         if (length == 0 || length > text.size() - i) {

@@ -1,0 +1,87 @@
+// The scan for the bytes a JSON string holds as they are looks at eight bytes at a time: wherever a
+// byte that ends the run sits in a word, and whatever follows it, the run must end exactly there.
+
+#include "Engine/Json/Json.h"
+#include "Engine/Json/Utf8.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+TEST(PlainRun, EndsAtTheFirstByteThatNeedsAnEscapeWhereverItSits) {
+    // The plain bytes next to each kind of stop byte, so a scan that is off by one shows.
+    const std::string filler = " !#[]~\x7f"
+                               "a";
+    const char stops[] = {'\0', '\x1f', '"', '\\', '\x80', '\xff', '\n'};
+    for (char stop : stops) {
+        for (std::size_t at = 0; at < 20; ++at) {
+            for (const std::string& after :
+                 {std::string(), std::string(1, stop), std::string("\x01zz"), filler}) {
+                std::string text;
+                for (std::size_t k = 0; k < at; ++k)
+                    text.push_back(filler[k % filler.size()]);
+                text += std::string(1, stop) + after + filler;
+                SCOPED_TRACE("stop " + std::to_string(static_cast<unsigned char>(stop)) + " at " +
+                             std::to_string(at));
+                EXPECT_EQ(Engine::PlainRunLength(text, 0), at);
+                if (at > 3) {
+                    EXPECT_EQ(Engine::PlainRunLength(text, 3), at - 3);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(Engine::PlainRunLength(filler + filler + filler, 0), 3 * filler.size());
+    EXPECT_EQ(Engine::PlainRunLength("", 0), 0u);
+}
+
+TEST(PlainRun, QuotedTextMatchesByteByByteEscaping) {
+    // Every byte value at every offset of a word: the writer's runs must give the escapes a
+    // byte-by-byte writer gives.
+    for (int value = 0; value < 256; ++value) {
+        for (std::size_t at = 0; at < 9; ++at) {
+            std::string text(at, 'x');
+            text.push_back(static_cast<char>(value));
+            text += "tail";
+            std::string quoted;
+            Engine::Json::AppendQuoted(quoted, text);
+            std::string expected = "\"" + std::string(at, 'x');
+            switch (value) {
+            case '"':
+                expected += "\\\"";
+                break;
+            case '\\':
+                expected += "\\\\";
+                break;
+            case '\n':
+                expected += "\\n";
+                break;
+            case '\r':
+                expected += "\\r";
+                break;
+            case '\t':
+                expected += "\\t";
+                break;
+            case '\b':
+                expected += "\\b";
+                break;
+            case '\f':
+                expected += "\\f";
+                break;
+            default:
+                if (value < 0x20) {
+                    static constexpr char hex[] = "0123456789abcdef";
+                    expected += std::string("\\u00") + hex[value >> 4] + hex[value & 0xF];
+                } else if (value >= 0x80) {
+                    expected += "\xEF\xBF\xBD"; // a lone byte above 0x7F is never UTF-8
+                } else {
+                    expected.push_back(static_cast<char>(value));
+                }
+            }
+            expected += "tail\"";
+            EXPECT_EQ(quoted, expected) << "byte " << value << " at " << at;
+        }
+    }
+}
+
+} // namespace
