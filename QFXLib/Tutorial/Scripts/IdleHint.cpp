@@ -1,0 +1,196 @@
+#include "QFXLib/Tutorial/Scripts/IdleHint.h"
+
+#include "Engine/Content/ComponentRegistry.h"
+#include "Engine/Input/Input.h"
+#include "Engine/Reflection/Codecs.h"
+#include "Engine/Runtime/Time.h"
+#include "Engine/Scene/GameObject.h"
+#include "Engine/Scene/RectTransform.h"
+#include "Engine/UI/Image.h"
+#include "QFXLib/Tutorial/Scripts/TutorialManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+ENGINE_COMPONENT(QFX::Tutorial::IdleHint, "IdleHint");
+
+namespace QFX::Tutorial {
+
+using Engine::Vector2;
+using Engine::Vector3;
+
+namespace {
+// Right of this x the hand would reach past the screen's right edge: it is shown mirrored.
+constexpr float MirrorBeyondX = 5;
+
+float SafeRatio(float a, float b) {
+    return std::abs(b) > 1e-6f ? a / b : a;
+}
+} // namespace
+
+void IdleHint::Describe(Engine::Fields<IdleHint>& f) {
+    f.Field("idleTime", &IdleHint::idleTime);
+    f.Field("ghostAlpha", &IdleHint::ghostAlpha);
+    f.Field("handSpeed", &IdleHint::handSpeed);
+    f.Field("pressTime", &IdleHint::pressTime);
+    f.Field("restTime", &IdleHint::restTime);
+}
+
+IdleHint* IdleHint::Attach(Engine::GameObject* host, NextAction next) {
+    if (!host)
+        return nullptr;
+    IdleHint* hint = host->GetOrAddComponent<IdleHint>();
+    hint->nextAction = std::move(next);
+    return hint;
+}
+
+bool IdleHint::Touched() {
+    return Engine::Input::TouchCount() > 0 || Engine::Input::GetMouseButton(0) ||
+           Engine::Input::GetMouseButtonDown(0) || Engine::Input::GetMouseButtonUp(0);
+}
+
+void IdleHint::OnUpdate() {
+    // A finger on the screen, or lifted this frame: the child is busy.
+    if (Touched()) {
+        Hide();
+        idle = 0;
+        return;
+    }
+    std::optional<HintAction> next = nextAction ? nextAction() : std::nullopt;
+    if (!next || next->path.empty()) {
+        Hide();
+        idle = 0;
+        return;
+    }
+    if (showing) {
+        if (!next->SameAs(current))
+            Show(*next); // the game moved on by itself: show what is next now
+        clock += Engine::Time::DeltaTime();
+        Animate();
+        return;
+    }
+    idle += Engine::Time::DeltaTime();
+    if (idle >= idleTime)
+        Show(*next);
+}
+
+void IdleHint::OnDisable() {
+    Hide();
+    idle = 0;
+}
+
+void IdleHint::OnDestroy() {
+    Hide();
+}
+
+void IdleHint::Show(const HintAction& action) {
+    Hide();
+    TutorialManager* tut = TutorialManager::Instance(); // logs why when it cannot be made
+    if (!tut || !tut->pointerTrans) {
+        idle = 0;
+        return;
+    }
+    current = action;
+    pointer = tut;
+    showing = true;
+    clock = 0;
+    float farthest = action.path.front().x;
+    for (const Vector3& p : action.path)
+        farthest = std::max(farthest, p.x);
+    tut->StopPointer();
+    tut->SetupPointer(action.path.front(), farthest < MirrorBeyondX, false);
+    MakeGhost();
+    Animate();
+}
+
+void IdleHint::Hide() {
+    if (!showing)
+        return;
+    showing = false;
+    if (TutorialManager* tut = pointer.Get())
+        tut->StopPointer();
+    pointer.Reset();
+    if (Engine::GameObject* g = ghost.Get()) {
+        g->SetActive(false);
+        Engine::GameObject::Destroy(g);
+    }
+    ghost.Reset();
+}
+
+void IdleHint::Animate() {
+    TutorialManager* tut = pointer.Get();
+    if (!tut || !tut->pointerTrans)
+        return;
+    const std::vector<Vector3>& path = current.path;
+    float length = 0;
+    for (std::size_t i = 1; i < path.size(); ++i)
+        length += Vector2::Distance(path[i - 1].XY(), path[i].XY());
+    const float moveTime = handSpeed > 0 ? length / handSpeed : 0;
+    const float cycle = std::max(pressTime * 2 + moveTime + restTime, 1e-3f);
+
+    // One gesture: the hand goes down onto the start, carries the thing along the path, comes up at
+    // the end and rests there; then it starts again at the beginning.
+    float t = std::fmod(clock, cycle);
+    const Vector2 up = tut->vt, down{0, 0};
+    Vector3 at = path.back();
+    Vector2 lift = up;
+    if (t < pressTime) {
+        at = path.front();
+        lift = Vector2::Lerp(up, down, SafeRatio(t, pressTime));
+    } else if ((t -= pressTime) < moveTime) {
+        float along = t * handSpeed;
+        lift = down;
+        for (std::size_t i = 1; i < path.size(); ++i) {
+            const float piece = Vector2::Distance(path[i - 1].XY(), path[i].XY());
+            if (along <= piece) {
+                at = Vector3::Lerp(path[i - 1], path[i], SafeRatio(along, piece));
+                break;
+            }
+            along -= piece;
+        }
+    } else if ((t -= moveTime) < pressTime) {
+        lift = Vector2::Lerp(down, up, SafeRatio(t, pressTime));
+    }
+    tut->pointerTrans->SetPosition(at);
+    if (Engine::RectTransform* image = tut->imageTrans.Get())
+        image->SetAnchoredPosition(lift);
+}
+
+void IdleHint::MakeGhost() {
+    Engine::UI::Image* source = current.thing.Get();
+    Engine::RectTransform* from = source ? source->GetRectTransform() : nullptr;
+    if (!from)
+        return;
+    Engine::Transform* spot = current.spot.Get();
+    Engine::Transform* parent = spot ? spot : from->Parent();
+    Engine::GameObject* g = Engine::GameObject::Create("HintGhost", parent, true);
+    Engine::RectTransform* rect = g->GetRectTransform();
+    rect->SetAnchorMin({0.5f, 0.5f});
+    rect->SetAnchorMax({0.5f, 0.5f});
+    rect->SetPivot(from->Pivot());
+    rect->SetSizeDelta(from->Size());
+    // The ghost is as big on screen as the thing itself.
+    const Vector3 size = from->LossyScale();
+    const Vector3 under = parent ? parent->LossyScale() : Vector3{1, 1, 1};
+    rect->SetLocalScale({SafeRatio(size.x, under.x), SafeRatio(size.y, under.y), 1});
+    if (spot) {
+        // Where the thing lands: on its spot, turned as the spot is.
+        rect->SetPosition(spot->Position());
+        rect->SetRotation(spot->Rotation());
+    } else {
+        // Where the drag leaves it, behind the thing itself.
+        rect->SetPosition(from->Position() + (current.path.back() - current.path.front()));
+        rect->SetRotation(from->Rotation());
+        rect->SetSiblingIndex(from->GetSiblingIndex());
+    }
+    auto* image = g->AddComponent<Engine::UI::Image>();
+    image->sprite = source->sprite;
+    image->type = source->type;
+    image->preserveAspect = source->preserveAspect;
+    image->color = source->color;
+    image->color.a = ghostAlpha;
+    image->raycastTarget = false; // never takes the child's touch
+    ghost = g;
+}
+
+} // namespace QFX::Tutorial
