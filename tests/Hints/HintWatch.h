@@ -41,9 +41,10 @@ struct HintWatch {
         h.Step();
         EXPECT_LT(Engine::Vector2::Distance(Hand(), from), within)
             << "hand at " << Hand().x << "," << Hand().y;
+        // Half way there after the press, going straight at handSpeed.
         const float start = Engine::Vector2::Distance(Hand(), to);
-        h.Seconds(hint->pressTime + 0.4f);
-        EXPECT_LT(Engine::Vector2::Distance(Hand(), to), start - 0.5f)
+        h.Seconds(hint->pressTime + start / 2 / hint->handSpeed);
+        EXPECT_LT(Engine::Vector2::Distance(Hand(), to), start * 0.75f)
             << "the hand does not move toward its spot";
     }
     // The hand starts on the tool at `grip` and then spends most of its strokes with the tool's

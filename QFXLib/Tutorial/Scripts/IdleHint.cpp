@@ -49,6 +49,12 @@ bool IdleHint::Touched() {
            Engine::Input::GetMouseButtonDown(0) || Engine::Input::GetMouseButtonUp(0);
 }
 
+void IdleHint::OnStart() {
+    // The hand's overlay is made now, not in the middle of the game, and a missing template is told
+    // at once.
+    TutorialManager::Instance();
+}
+
 void IdleHint::OnUpdate() {
     // A finger on the screen, or lifted this frame: the child is busy.
     if (Touched()) {

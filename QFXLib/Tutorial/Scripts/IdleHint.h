@@ -48,6 +48,7 @@ public:
     std::string_view TypeName() const override { return "IdleHint"; }
 
 protected:
+    void OnStart() override;
     void OnUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;
