@@ -1,8 +1,10 @@
 #include "QFXLib/Tutorial/Scripts/HintAction.h"
 
+#include "Engine/Scene/RectTransform.h"
 #include "Engine/UI/Image.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace QFX::Tutorial {
 
@@ -16,6 +18,46 @@ HintAction HintAction::Tap(Engine::Vector3 at) {
     a.kind = Kind::Tap;
     a.path = {at};
     return a;
+}
+
+HintAction HintAction::TapOn(Engine::Transform* thing, Engine::Vector3 offset) {
+    HintAction a;
+    a.kind = Kind::Tap;
+    a.path = {offset};
+    a.follow = thing;
+    return a;
+}
+
+HintAction HintAction::TapOn(const Engine::UI::Image* image,
+                             const std::function<bool(Engine::Vector3)>& uncovered) {
+    const Engine::RectTransform* rect = image ? image->GetRectTransform() : nullptr;
+    if (!rect)
+        return Tap({});
+    Engine::Vector3 c[4];
+    rect->GetWorldCorners(c);
+    const auto at = [&c](float u, float v) { return c[0] + (c[3] - c[0]) * u + (c[1] - c[0]) * v; };
+    // Rings of samples outward from the middle: the first point that takes the tap is nearest it.
+    constexpr int Steps = 16;
+    for (int ring = 0; ring <= Steps / 2; ++ring)
+        for (int i = -ring; i <= ring; ++i)
+            for (int j = -ring; j <= ring; ++j) {
+                if (std::max(std::abs(i), std::abs(j)) != ring)
+                    continue;
+                const Engine::Vector3 p =
+                    at(0.5f + static_cast<float>(i) / Steps, 0.5f + static_cast<float>(j) / Steps);
+                if (image->HitTest(p) && (!uncovered || uncovered(p)))
+                    return Tap(p);
+            }
+    return Tap(at(0.5f, 0.5f));
+}
+
+std::vector<Engine::Vector3> HintAction::Points() const {
+    if (!follow)
+        return path;
+    std::vector<Engine::Vector3> at = path;
+    for (Engine::Vector3& p : at)
+        p = p + follow->Position();
+    return at;
 }
 
 HintAction HintAction::Drag(Engine::Vector3 from, Engine::Vector3 to) {
@@ -73,7 +115,7 @@ HintAction& HintAction::Within(const Engine::Transform* left, const Engine::Tran
 
 bool HintAction::SameAs(const HintAction& other) const {
     if (kind != other.kind || path.size() != other.path.size() || thing.Get() != other.thing.Get() ||
-        spot.Get() != other.spot.Get())
+        spot.Get() != other.spot.Get() || follow.Get() != other.follow.Get())
         return false;
     for (std::size_t i = 0; i < path.size(); ++i)
         if (Engine::Vector2::Distance(path[i].XY(), other.path[i].XY()) > SameWithin)

@@ -7,6 +7,8 @@
 #include "Engine/Core/Object.h"
 #include "Engine/Scene/Transform.h"
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace Engine::UI {
@@ -27,8 +29,13 @@ struct HintAction {
     // The spot the thing lands on; the ghost sits on it in its rotation. Empty: the ghost is drawn
     // where the drag ends, in the thing's own rotation.
     Engine::Ref<Engine::Transform> spot;
+    // A tap on a thing that moves (an item of a scrolling list): the hand stays on it. The tap's
+    // point is then its offset from this object's position.
+    Engine::Ref<Engine::Transform> follow;
 
     static HintAction Tap(Engine::Vector3 at);
+    // A tap that keeps on `thing` wherever it goes, at `offset` from its position.
+    static HintAction TapOn(Engine::Transform* thing, Engine::Vector3 offset = {});
     static HintAction Drag(Engine::Vector3 from, Engine::Vector3 to);
     // Adds a stop to a drag (a germ picked up on the way to the tray).
     HintAction& Then(Engine::Vector3 to);
@@ -43,7 +50,17 @@ struct HintAction {
     HintAction& Within(const Engine::Transform* left, const Engine::Transform* right,
                        const Engine::Transform* up, const Engine::Transform* down);
 
-    // The same action, give or take a small drift of the points (a pulsing or settling thing).
+    // A tap on an image where it takes the tap (a region of a colouring picture takes taps only on
+    // its own pixels), and where `uncovered` agrees that nothing above it takes the tap first: the
+    // point nearest its middle. Its middle when no point qualifies.
+    static HintAction TapOn(const Engine::UI::Image* image,
+                            const std::function<bool(Engine::Vector3)>& uncovered = {});
+
+    // The path's points where they are now (a followed thing has moved on since).
+    std::vector<Engine::Vector3> Points() const;
+
+    // The same action, give or take a small drift of the points (a pulsing or settling thing); a tap
+    // on the same followed thing is the same however far it has gone.
     bool SameAs(const HintAction& other) const;
 };
 

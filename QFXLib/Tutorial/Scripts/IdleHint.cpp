@@ -100,11 +100,12 @@ void IdleHint::Show(const HintAction& action) {
     pointer = tut;
     showing = true;
     clock = 0;
-    float farthest = action.path.front().x;
-    for (const Vector3& p : action.path)
+    const std::vector<Vector3> points = action.Points();
+    float farthest = points.front().x;
+    for (const Vector3& p : points)
         farthest = std::max(farthest, p.x);
     tut->StopPointer();
-    tut->SetupPointer(action.path.front(), farthest < MirrorBeyondX, false);
+    tut->SetupPointer(points.front(), farthest < MirrorBeyondX, false);
     MakeGhost();
     Animate();
 }
@@ -127,7 +128,7 @@ void IdleHint::Animate() {
     TutorialManager* tut = pointer.Get();
     if (!tut || !tut->pointerTrans)
         return;
-    const std::vector<Vector3>& path = current.path;
+    const std::vector<Vector3> path = current.Points();
     float length = 0;
     for (std::size_t i = 1; i < path.size(); ++i)
         length += Vector2::Distance(path[i - 1].XY(), path[i].XY());
