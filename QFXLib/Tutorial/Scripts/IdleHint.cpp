@@ -26,6 +26,20 @@ constexpr float MirrorBeyondX = 5;
 float SafeRatio(float a, float b) {
     return std::abs(b) > 1e-6f ? a / b : a;
 }
+
+// A faint copy of `source` on `onto`, which never takes a touch meant for the game.
+void CopyImage(const Engine::UI::Image& source, Engine::GameObject& onto, float alpha) {
+    auto* image = onto.AddComponent<Engine::UI::Image>();
+    image->sprite = source.sprite;
+    image->type = source.type;
+    image->preserveAspect = source.preserveAspect;
+    image->fillMethod = source.fillMethod;
+    image->fillOrigin = source.fillOrigin;
+    image->fillAmount = source.fillAmount;
+    image->color = source.color;
+    image->color.a = source.color.a * alpha;
+    image->raycastTarget = false;
+}
 } // namespace
 
 void IdleHint::Describe(Engine::Fields<IdleHint>& f) {
@@ -190,13 +204,25 @@ void IdleHint::MakeGhost() {
         rect->SetRotation(from->Rotation());
         rect->SetSiblingIndex(from->GetSiblingIndex());
     }
-    auto* image = g->AddComponent<Engine::UI::Image>();
-    image->sprite = source->sprite;
-    image->type = source->type;
-    image->preserveAspect = source->preserveAspect;
-    image->color = source->color;
-    image->color.a = ghostAlpha;
-    image->raycastTarget = false; // never takes the child's touch
+    CopyImage(*source, *g, ghostAlpha);
+    // The parts drawn on the thing (a flask's liquid, a bottle's trigger) come along, as faint.
+    for (int i = 0; i < from->ChildCount(); ++i) {
+        Engine::GameObject* part = from->GetChild(i)->GetGameObject();
+        auto* partImage = part->GetComponent<Engine::UI::Image>();
+        Engine::RectTransform* partRect = part->GetRectTransform();
+        if (!partImage || !partRect || !part->ActiveSelf())
+            continue;
+        Engine::GameObject* copy = Engine::GameObject::Create(part->Name(), rect, true);
+        Engine::RectTransform* r = copy->GetRectTransform();
+        r->SetAnchorMin(partRect->AnchorMin());
+        r->SetAnchorMax(partRect->AnchorMax());
+        r->SetPivot(partRect->Pivot());
+        r->SetSizeDelta(partRect->SizeDelta());
+        r->SetAnchoredPosition(partRect->AnchoredPosition());
+        r->SetLocalScale(partRect->LocalScale());
+        r->SetLocalRotation(partRect->LocalRotation());
+        CopyImage(*partImage, *copy, ghostAlpha);
+    }
     ghost = g;
 }
 
