@@ -54,9 +54,15 @@ HintAction HintAction::TapOn(const Engine::UI::Image* image,
 std::vector<Engine::Vector3> HintAction::Points() const {
     if (!follow)
         return path;
+    // From the middle of the thing as it is drawn now (it may be growing or shrinking as it goes).
+    Engine::Vector3 middle = follow->Position();
+    if (const auto* rect = dynamic_cast<const Engine::RectTransform*>(follow.Get())) {
+        const Engine::Vector2 c = rect->WorldRect().Center();
+        middle = {c.x, c.y, middle.z};
+    }
     std::vector<Engine::Vector3> at = path;
     for (Engine::Vector3& p : at)
-        p = p + follow->Position();
+        p = p + middle;
     return at;
 }
 

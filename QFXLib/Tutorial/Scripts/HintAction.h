@@ -30,11 +30,12 @@ struct HintAction {
     // where the drag ends, in the thing's own rotation.
     Engine::Ref<Engine::Transform> spot;
     // A tap on a thing that moves (an item of a scrolling list): the hand stays on it. The tap's
-    // point is then its offset from this object's position.
+    // point is then its offset from the middle of this object's rectangle (its position when it has
+    // none).
     Engine::Ref<Engine::Transform> follow;
 
     static HintAction Tap(Engine::Vector3 at);
-    // A tap that keeps on `thing` wherever it goes, at `offset` from its position.
+    // A tap that keeps on `thing` wherever it goes, at `offset` from its middle.
     static HintAction TapOn(Engine::Transform* thing, Engine::Vector3 offset = {});
     static HintAction Drag(Engine::Vector3 from, Engine::Vector3 to);
     // Adds a stop to a drag (a germ picked up on the way to the tray).

@@ -86,12 +86,17 @@ void IdleHint::OnUpdate() {
         if (!next->SameAs(current))
             Show(*next); // the game moved on by itself: show what is next now
         clock += Engine::Time::DeltaTime();
-        Animate();
         return;
     }
     idle += Engine::Time::DeltaTime();
     if (idle >= idleTime)
         Show(*next);
+}
+
+void IdleHint::OnLateUpdate() {
+    // After every object has moved this frame, so that a hand on a moving thing stays on it.
+    if (showing)
+        Animate();
 }
 
 void IdleHint::OnDisable() {

@@ -50,6 +50,7 @@ public:
 protected:
     void OnStart() override;
     void OnUpdate() override;
+    void OnLateUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;
 
