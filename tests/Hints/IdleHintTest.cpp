@@ -126,19 +126,29 @@ TEST_F(IdleHintTest, IdleTimeIsGameTimeSoAPausedGameShowsNoHand) {
     EXPECT_TRUE(HandShown());
 }
 
-TEST_F(IdleHintTest, WhileTheGameOffersNothingTheCountStaysAtZero) {
+TEST_F(IdleHintTest, OnlyTimeWithSomethingToDoCountsTowardTheSixSeconds) {
+    // An intro: nothing to do yet, however long it lasts.
     offering = false;
     h->Seconds(10);
     EXPECT_FALSE(HandShown());
+    // Three seconds with something to do, five with nothing, then three more: six in all.
     offering = true;
-    h->Seconds(5.8f);
+    h->Seconds(3);
+    offering = false;
+    h->Seconds(5);
+    offering = true;
+    h->Seconds(2.8f);
     EXPECT_FALSE(HandShown());
     h->Seconds(0.3f);
-    EXPECT_TRUE(HandShown());
-    // And the game moving on to nothing takes the hand away.
+    ASSERT_TRUE(HandShown());
+    // The game moving on to nothing takes the hand away; with something to do again it is back at
+    // once, as no touch came in between.
     offering = false;
     h->Step();
     EXPECT_FALSE(Tut()->PointerShown());
+    offering = true;
+    h->Step();
+    EXPECT_TRUE(HandShown());
 }
 
 TEST_F(IdleHintTest, AFaintGhostOfTheThingWaitsOnItsSpotUntilATouch) {

@@ -76,14 +76,15 @@ void IdleHint::OnUpdate() {
         idle = 0;
         return;
     }
+    // Nothing to do now (an intro, a tool on its way, nothing free in view): the count holds, so
+    // that moments with something to do add up to the idle time however they come.
     std::optional<HintAction> next = nextAction ? nextAction() : std::nullopt;
     if (!next || next->path.empty()) {
         Hide();
-        idle = 0;
         return;
     }
-    if (showing) {
-        if (!next->SameAs(current))
+    if (showing || idle >= idleTime) {
+        if (!showing || !next->SameAs(current))
             Show(*next); // the game moved on by itself: show what is next now
         clock += Engine::Time::DeltaTime();
         return;

@@ -3,7 +3,8 @@
 // without a touch it asks its game for the next action and shows the tutorial hand doing it, again
 // and again, with the thing being moved drawn faintly where it goes. Any touch anywhere hides it and
 // starts the count again; it comes back every time the child is idle, not only on the first play.
-// While the game has nothing to offer (an intro, a tool on its way in) the count stays at zero.
+// Only time in which the game has something for the child to do counts: during an intro or while
+// a tool is on its way in the count holds.
 
 #include "Engine/Core/Object.h"
 #include "Engine/Reflection/Fields.h"
