@@ -47,7 +47,8 @@ TEST_F(ClassroomHintTest, TheHandWipesEachSurfaceWithTheToolAtHand) {
     // The table: from the cloth, to and fro over the stain.
     ASSERT_TRUE(w.AppearsAfterSixIdleSeconds());
     EXPECT_EQ(w.Action().kind, HintAction::Kind::Wipe);
-    EXPECT_EQ(w.hint->Ghost(), nullptr);
+    EXPECT_EQ(w.hint->Ghost(), nullptr) << "a wipe has no place to go";
+    ASSERT_NE(w.hint->Carried(), nullptr) << "the cloth goes along with the hand";
     EXPECT_GE(w.StrokesOn(Session()->tableStainImage.Get()), 4);
     w.ExpectWipesOver(Where("Cloth"), Session()->tableStainImage.Get());
     WipeTable();

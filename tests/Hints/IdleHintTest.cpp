@@ -171,6 +171,24 @@ TEST_F(IdleHintTest, AFaintGhostOfTheThingWaitsOnItsSpotUntilATouch) {
     EXPECT_EQ(h->Find("Canvas/Game/Spot/HintGhost"), nullptr);
 }
 
+TEST_F(IdleHintTest, AFaintCopyOfTheThingGoesAlongWithTheHand) {
+    h->Seconds(6.05f);
+    ASSERT_TRUE(HandShown());
+    GameObject* carried = hint->Carried();
+    ASSERT_NE(carried, nullptr);
+    EXPECT_FALSE(carried->GetComponent<UI::Image>()->raycastTarget);
+    EXPECT_LT(carried->GetComponent<UI::Image>()->color.a, 0.5f);
+    for (float t : {0.5f, 0.5f, 0.5f}) {
+        h->Seconds(t);
+        const Vector2 along = Hand() - A.XY();
+        EXPECT_LT(Vector2::Distance(carried->GetTransform()->Position().XY(), A.XY() + along), 1e-3f);
+    }
+    EXPECT_GT(Vector2::Distance(carried->GetTransform()->Position().XY(), A.XY()), 1) << "it stayed behind";
+    EXPECT_EQ(thing->GetTransform()->Position(), A) << "the thing itself does not move";
+    Touch();
+    EXPECT_EQ(hint->Carried(), nullptr);
+}
+
 TEST_F(IdleHintTest, DestroyingTheGameTakesTheHandAndGhostAway) {
     h->Seconds(6.05f);
     ASSERT_TRUE(HandShown());

@@ -80,7 +80,13 @@ HintAction& HintAction::Then(Engine::Vector3 to) {
 
 HintAction& HintAction::Carrying(Engine::UI::Image* image, Engine::Transform* landsOn) {
     thing = image;
+    tool = image;
     spot = landsOn;
+    return *this;
+}
+
+HintAction& HintAction::Moving(Engine::UI::Image* image) {
+    tool = image;
     return *this;
 }
 
@@ -121,7 +127,8 @@ HintAction& HintAction::Within(const Engine::Transform* left, const Engine::Tran
 
 bool HintAction::SameAs(const HintAction& other) const {
     if (kind != other.kind || path.size() != other.path.size() || thing.Get() != other.thing.Get() ||
-        spot.Get() != other.spot.Get() || follow.Get() != other.follow.Get())
+        spot.Get() != other.spot.Get() || follow.Get() != other.follow.Get() ||
+        tool.Get() != other.tool.Get())
         return false;
     for (std::size_t i = 0; i < path.size(); ++i)
         if (Engine::Vector2::Distance(path[i].XY(), other.path[i].XY()) > SameWithin)

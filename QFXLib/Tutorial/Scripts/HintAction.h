@@ -26,6 +26,9 @@ struct HintAction {
     std::vector<Engine::Vector3> path;
     // The thing the finger carries; its ghost waits where the drag ends. Empty: no ghost.
     Engine::Ref<Engine::UI::Image> thing;
+    // What the finger moves: the thing itself, or the tool it wipes or picks with. A faint copy goes
+    // along with the hand. Empty: nothing goes along.
+    Engine::Ref<Engine::UI::Image> tool;
     // The spot the thing lands on; the ghost sits on it in its rotation. Empty: the ghost is drawn
     // where the drag ends, in the thing's own rotation.
     Engine::Ref<Engine::Transform> spot;
@@ -40,7 +43,11 @@ struct HintAction {
     static HintAction Drag(Engine::Vector3 from, Engine::Vector3 to);
     // Adds a stop to a drag (a germ picked up on the way to the tray).
     HintAction& Then(Engine::Vector3 to);
+    // The thing carried (its ghost waits where it goes, and a copy goes along with the hand).
     HintAction& Carrying(Engine::UI::Image* image, Engine::Transform* landsOn = nullptr);
+    // The tool the finger moves, when it is not the thing that lands (tweezers holding a germ, a
+    // cloth wiping a stain).
+    HintAction& Moving(Engine::UI::Image* image);
     // The finger on the tool at `grip`, then `rows` strokes to and fro over `area` (world rectangle).
     // `reach` is the tool's working point minus the finger (a nozzle below and left of the handle):
     // the strokes are shifted so that the working point, not the finger, passes over the surface.

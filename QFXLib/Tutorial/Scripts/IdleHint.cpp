@@ -40,6 +40,50 @@ void CopyImage(const Engine::UI::Image& source, Engine::GameObject& onto, float 
     image->color.a = source.color.a * alpha;
     image->raycastTarget = false;
 }
+
+// A faint copy of the image's object, with the parts drawn on it, under `parent`, as big on screen
+// as the original. The caller places it.
+Engine::GameObject* FaintCopy(const Engine::UI::Image& source, Engine::Transform* parent, const char* name,
+                              float alpha) {
+    const Engine::RectTransform* from = source.GetRectTransform();
+    Engine::GameObject* g = Engine::GameObject::Create(name, parent, true);
+    Engine::RectTransform* rect = g->GetRectTransform();
+    rect->SetAnchorMin({0.5f, 0.5f});
+    rect->SetAnchorMax({0.5f, 0.5f});
+    rect->SetPivot(from->Pivot());
+    rect->SetSizeDelta(from->Size());
+    const Vector3 size = from->LossyScale();
+    const Vector3 under = parent ? parent->LossyScale() : Vector3{1, 1, 1};
+    rect->SetLocalScale({SafeRatio(size.x, under.x), SafeRatio(size.y, under.y), 1});
+    CopyImage(source, *g, alpha);
+    // The parts drawn on the thing (a flask's liquid, a bottle's trigger) come along, as faint.
+    for (int i = 0; i < from->ChildCount(); ++i) {
+        Engine::GameObject* part = from->GetChild(i)->GetGameObject();
+        auto* partImage = part->GetComponent<Engine::UI::Image>();
+        Engine::RectTransform* partRect = part->GetRectTransform();
+        if (!partImage || !partRect || !part->ActiveSelf())
+            continue;
+        Engine::GameObject* copy = Engine::GameObject::Create(part->Name(), rect, true);
+        Engine::RectTransform* r = copy->GetRectTransform();
+        r->SetAnchorMin(partRect->AnchorMin());
+        r->SetAnchorMax(partRect->AnchorMax());
+        r->SetPivot(partRect->Pivot());
+        r->SetSizeDelta(partRect->SizeDelta());
+        r->SetAnchoredPosition(partRect->AnchoredPosition());
+        r->SetLocalScale(partRect->LocalScale());
+        r->SetLocalRotation(partRect->LocalRotation());
+        CopyImage(*partImage, *copy, alpha);
+    }
+    return g;
+}
+
+void Drop(Engine::Ref<Engine::GameObject>& object) {
+    if (Engine::GameObject* g = object.Get()) {
+        g->SetActive(false);
+        Engine::GameObject::Destroy(g);
+    }
+    object.Reset();
+}
 } // namespace
 
 void IdleHint::Describe(Engine::Fields<IdleHint>& f) {
@@ -126,7 +170,7 @@ void IdleHint::Show(const HintAction& action) {
         farthest = std::max(farthest, p.x);
     tut->StopPointer();
     tut->SetupPointer(points.front(), farthest < MirrorBeyondX, false);
-    MakeGhost();
+    MakeGhosts();
     Animate();
 }
 
@@ -137,11 +181,8 @@ void IdleHint::Hide() {
     if (TutorialManager* tut = pointer.Get())
         tut->StopPointer();
     pointer.Reset();
-    if (Engine::GameObject* g = ghost.Get()) {
-        g->SetActive(false);
-        Engine::GameObject::Destroy(g);
-    }
-    ghost.Reset();
+    Drop(ghost);
+    Drop(carried);
 }
 
 void IdleHint::Animate() {
@@ -179,57 +220,44 @@ void IdleHint::Animate() {
         lift = Vector2::Lerp(down, up, SafeRatio(t, pressTime));
     }
     tut->pointerTrans->SetPosition(at);
+    if (Engine::GameObject* g = carried.Get())
+        g->GetTransform()->SetPosition(carriedFrom + (at - path.front()));
     if (Engine::RectTransform* image = tut->imageTrans.Get())
         image->SetAnchoredPosition(lift);
 }
 
-void IdleHint::MakeGhost() {
-    Engine::UI::Image* source = current.thing.Get();
-    Engine::RectTransform* from = source ? source->GetRectTransform() : nullptr;
-    if (!from)
-        return;
-    Engine::Transform* spot = current.spot.Get();
-    Engine::Transform* parent = spot ? spot : from->Parent();
-    Engine::GameObject* g = Engine::GameObject::Create("HintGhost", parent, true);
-    Engine::RectTransform* rect = g->GetRectTransform();
-    rect->SetAnchorMin({0.5f, 0.5f});
-    rect->SetAnchorMax({0.5f, 0.5f});
-    rect->SetPivot(from->Pivot());
-    rect->SetSizeDelta(from->Size());
-    // The ghost is as big on screen as the thing itself.
-    const Vector3 size = from->LossyScale();
-    const Vector3 under = parent ? parent->LossyScale() : Vector3{1, 1, 1};
-    rect->SetLocalScale({SafeRatio(size.x, under.x), SafeRatio(size.y, under.y), 1});
-    if (spot) {
-        // Where the thing lands: on its spot, turned as the spot is.
-        rect->SetPosition(spot->Position());
-        rect->SetRotation(spot->Rotation());
-    } else {
-        // Where the drag leaves it, behind the thing itself.
-        rect->SetPosition(from->Position() + (current.path.back() - current.path.front()));
-        rect->SetRotation(from->Rotation());
-        rect->SetSiblingIndex(from->GetSiblingIndex());
+void IdleHint::MakeGhosts() {
+    // Where a carried thing goes: waiting there faintly for as long as the hint shows.
+    const Engine::UI::Image* source = current.thing.Get();
+    const Engine::RectTransform* from = source ? source->GetRectTransform() : nullptr;
+    if (from && current.kind == HintAction::Kind::Drag) {
+        Engine::Transform* spot = current.spot.Get();
+        Engine::GameObject* g = FaintCopy(*source, spot ? spot : from->Parent(), "HintGhost", ghostAlpha);
+        Engine::Transform* t = g->GetTransform();
+        if (spot) {
+            // On its spot, turned as the spot is: how it will look once it has landed.
+            t->SetPosition(spot->Position());
+            t->SetRotation(spot->Rotation());
+        } else {
+            // Where the drag leaves it, behind the thing itself.
+            t->SetPosition(from->Position() + (current.path.back() - current.path.front()));
+            t->SetRotation(from->Rotation());
+            t->SetSiblingIndex(from->GetSiblingIndex());
+        }
+        ghost = g;
     }
-    CopyImage(*source, *g, ghostAlpha);
-    // The parts drawn on the thing (a flask's liquid, a bottle's trigger) come along, as faint.
-    for (int i = 0; i < from->ChildCount(); ++i) {
-        Engine::GameObject* part = from->GetChild(i)->GetGameObject();
-        auto* partImage = part->GetComponent<Engine::UI::Image>();
-        Engine::RectTransform* partRect = part->GetRectTransform();
-        if (!partImage || !partRect || !part->ActiveSelf())
-            continue;
-        Engine::GameObject* copy = Engine::GameObject::Create(part->Name(), rect, true);
-        Engine::RectTransform* r = copy->GetRectTransform();
-        r->SetAnchorMin(partRect->AnchorMin());
-        r->SetAnchorMax(partRect->AnchorMax());
-        r->SetPivot(partRect->Pivot());
-        r->SetSizeDelta(partRect->SizeDelta());
-        r->SetAnchoredPosition(partRect->AnchoredPosition());
-        r->SetLocalScale(partRect->LocalScale());
-        r->SetLocalRotation(partRect->LocalRotation());
-        CopyImage(*partImage, *copy, ghostAlpha);
+    // What the finger moves (the thing, or the tool): a faint copy goes along with the hand, so
+    // that the hand is seen to take it along, not just to wander.
+    const Engine::UI::Image* moved = current.tool.Get();
+    const Engine::RectTransform* movedRect = moved ? moved->GetRectTransform() : nullptr;
+    if (movedRect && current.kind != HintAction::Kind::Tap) {
+        Engine::GameObject* g = FaintCopy(*moved, movedRect->Parent(), "HintCarried", ghostAlpha);
+        g->GetTransform()->SetRotation(movedRect->Rotation());
+        g->GetTransform()->SetSiblingIndex(movedRect->GetSiblingIndex() + 1); // above the original
+        carriedFrom = movedRect->Position();
+        g->GetTransform()->SetPosition(carriedFrom);
+        carried = g;
     }
-    ghost = g;
 }
 
 } // namespace QFX::Tutorial

@@ -43,6 +43,8 @@ public:
     const HintAction& Current() const { return current; }
     // The faint copy of the thing where it goes, while the hint shows one.
     Engine::GameObject* Ghost() const { return ghost.Get(); }
+    // The faint copy of what the finger moves, going along with the hand.
+    Engine::GameObject* Carried() const { return carried.Get(); }
     float IdleSeconds() const { return idle; }
 
     static void Describe(Engine::Fields<IdleHint>& f);
@@ -60,14 +62,16 @@ private:
     void Show(const HintAction& action);
     void Hide();
     void Animate();
-    void MakeGhost();
+    void MakeGhosts();
 
     bool showing = false;
     float idle = 0;
     float clock = 0; // game seconds since the hint showed
     HintAction current;
     Engine::Ref<TutorialManager> pointer;
-    Engine::Ref<Engine::GameObject> ghost;
+    Engine::Ref<Engine::GameObject> ghost;   // the thing, faint, where it goes
+    Engine::Ref<Engine::GameObject> carried; // the thing or tool, faint, going along with the hand
+    Engine::Vector3 carriedFrom;
 };
 
 } // namespace QFX::Tutorial

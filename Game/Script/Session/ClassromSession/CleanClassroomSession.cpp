@@ -393,7 +393,8 @@ std::optional<QFX::Tutorial::HintAction> Wipe(const ClothItem* tool, const Engin
         return std::nullopt;
     return QFX::Tutorial::HintAction::Wipe(tool->GetTransform()->Position(),
                                            surface->GetRectTransform()->WorldRect(), reach)
-        .Within(tool->limitLeft.Get(), tool->limitRight.Get(), tool->limitUp.Get(), tool->limitDown.Get());
+        .Within(tool->limitLeft.Get(), tool->limitRight.Get(), tool->limitUp.Get(), tool->limitDown.Get())
+        .Moving(tool->GetComponent<Engine::UI::Image>());
 }
 } // namespace
 
@@ -422,7 +423,8 @@ std::optional<QFX::Tutorial::HintAction> CleanClassroomSession::NextHint() const
             return std::nullopt;
         return HintAction::Wipe(v->GetTransform()->Position(), floorDirt->GetRectTransform()->WorldRect(),
                                 v->GetOffset().XY())
-            .Within(v->limitLeft.Get(), v->limitRight.Get(), v->limitUp.Get(), v->limitDown.Get());
+            .Within(v->limitLeft.Get(), v->limitRight.Get(), v->limitUp.Get(), v->limitDown.Get())
+            .Moving(v->GetComponent<Engine::UI::Image>());
     }
     case HintStep::Board:
         return Wipe(brush.Get(), boardStain.Get());

@@ -274,7 +274,8 @@ std::optional<QFX::Tutorial::HintAction> CleanBathroomSession::NextHint() const 
         if (!b || !b->canMove || !floorDirt || !floorDirt->GetRectTransform())
             return std::nullopt;
         return HintAction::Wipe(b->GetTransform()->Position(), floorDirt->GetRectTransform()->WorldRect())
-            .Within(b->limitLeft.Get(), b->limitRight.Get(), b->limitUp.Get(), b->limitDown.Get());
+            .Within(b->limitLeft.Get(), b->limitRight.Get(), b->limitUp.Get(), b->limitDown.Get())
+            .Moving(b->GetComponent<Engine::UI::Image>());
     }
     case HintStep::Bleach: {
         // The bottle carried so that its nozzle comes onto the first spot not yet sprayed.
@@ -294,7 +295,8 @@ std::optional<QFX::Tutorial::HintAction> CleanBathroomSession::NextHint() const 
         if (!s || !s->canMove || !toiletStain || !toiletStain->GetRectTransform())
             return std::nullopt;
         return HintAction::Wipe(s->GetTransform()->Position(), toiletStain->GetRectTransform()->WorldRect())
-            .Within(s->limitLeft.Get(), s->limitRight.Get(), s->limitUp.Get(), s->limitDown.Get());
+            .Within(s->limitLeft.Get(), s->limitRight.Get(), s->limitUp.Get(), s->limitDown.Get())
+            .Moving(s->GetComponent<Engine::UI::Image>());
     }
     case HintStep::Toilet:
         if (CleanToilet* game = cleanToiletSession.Get())

@@ -141,12 +141,14 @@ std::optional<QFX::Tutorial::HintAction> CleanToilet::NextHint() const {
     if (onto && onto->count >= 0 && onto->count < static_cast<int>(onto->movePos.size()))
         slot = onto->movePos[static_cast<std::size_t>(onto->count)].Get();
     const Engine::Vector3 trayAt = onto ? onto->GetTransform()->Position() : at;
+    auto* tweezers = t->GetComponent<Engine::UI::Image>();
     if (!t->canCatch) // a germ in the tips: onto the tray
-        return HintAction::Drag(at, trayAt - tips);
+        return HintAction::Drag(at, trayAt - tips).Moving(tweezers);
     for (const Engine::Ref<Engine::Transform>& germ : t->bacteria)
         if (Engine::Transform* g = germ.Get())
             return HintAction::Drag(at, g->Position() - tips)
                 .Then(trayAt - tips)
-                .Carrying(g->GetComponent<Engine::UI::Image>(), slot);
+                .Carrying(g->GetComponent<Engine::UI::Image>(), slot)
+                .Moving(tweezers);
     return std::nullopt;
 }
