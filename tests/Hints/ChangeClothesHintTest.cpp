@@ -4,8 +4,12 @@
 // them: not a thing to nudge a child towards).
 
 #include "ChangeClothes/ChangeClothesFixture.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Game/Script/Panel/BuyClothPanel.h"
+#include "Game/Scripts/Item/HeartButton.h"
 #include "Hints/HintWatch.h"
 
+#include <cmath>
 #include <set>
 
 struct ChangeClothesHintTest : ChangeClothesTest {};
@@ -45,4 +49,32 @@ TEST_F(ChangeClothesHintTest, TappingWhereTheHandIsPutsOnANewFreePieceEachTime) 
         EXPECT_EQ(worn.back(), piece->id) << "tapping where the hand was did not put the piece on";
         EXPECT_TRUE(seen.insert(piece->id).second) << "the hand showed a piece already worn";
     }
+}
+
+TEST_F(ChangeClothesHintTest, NoHandWhileTheShopOfferCoversTheGameAndBackSixSecondsAfterItCloses) {
+    Spawn();
+    HintWatch w{*h, root->GetComponent<QFX::Tutorial::IdleHint>()};
+    // A heart-marked piece in full view, tapped on its heart.
+    HeartButton* heart = nullptr;
+    for (int frame = 0; frame < 10 * 60 && !heart; ++frame, h->Step())
+        for (HeartButton* candidate : root->GetComponentsInChildren<HeartButton>())
+            if (std::abs(Centre(candidate->heartButton.Get()).y) < 3)
+                heart = candidate;
+    ASSERT_NE(heart, nullptr);
+    h->Tap(Centre(heart->heartButton.Get()));
+    h->Step(2);
+    BuyClothPanel* offer = Engine::Runtime::Current().Scenes().FindFirstObjectOfType<BuyClothPanel>(false);
+    ASSERT_NE(offer, nullptr);
+    ASSERT_TRUE(offer->GetGameObject()->ActiveInHierarchy());
+    h->Seconds(10);
+    EXPECT_FALSE(w.Shown()) << "the hand came over the shop offer";
+
+    h->Tap(Centre(offer->cancelButton.Get()));
+    h->Seconds(1);
+    ASSERT_FALSE(offer->GetGameObject()->ActiveInHierarchy());
+    h->Seconds(4.5f);
+    EXPECT_FALSE(w.Shown());
+    for (int frame = 0; frame < 4 * 60 && !w.Shown(); ++frame)
+        h->Step();
+    EXPECT_TRUE(w.Shown());
 }

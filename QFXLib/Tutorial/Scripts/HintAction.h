@@ -36,6 +36,9 @@ struct HintAction {
     // point is then its offset from the middle of this object's rectangle (its position when it has
     // none).
     Engine::Ref<Engine::Transform> follow;
+    // The action is on a panel shown over the game (a reward to close), not on the game itself: it
+    // is shown although that panel covers the game.
+    bool onPanel = false;
 
     static HintAction Tap(Engine::Vector3 at);
     // A tap that keeps on `thing` wherever it goes, at `offset` from its middle.

@@ -3,10 +3,13 @@
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Reflection/Codecs.h"
+#include "Engine/Runtime/Runtime.h"
 #include "Engine/Runtime/Time.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/RectTransform.h"
 #include "Engine/UI/Image.h"
+#include "QFXLib/HUDSystem/Manager/HUDSystem.h"
+#include "QFXLib/HUDSystem/UIPanel/Panel.h"
 #include "QFXLib/Tutorial/Scripts/TutorialManager.h"
 
 #include <algorithm>
@@ -20,6 +23,9 @@ using Engine::Vector2;
 using Engine::Vector3;
 
 namespace {
+// Frames between two looks for a panel host while there is none.
+constexpr int HudLookupFrames = 30;
+
 // Right of this x the hand would reach past the screen's right edge: it is shown mirrored.
 constexpr float MirrorBeyondX = 5;
 
@@ -113,6 +119,25 @@ void IdleHint::OnStart() {
     TutorialManager::Instance();
 }
 
+bool IdleHint::Covered() {
+    // Looked up, never made, and again now and then while there is none: a panel host may come
+    // with the first panel shown.
+    if (!hud && lookForHud-- <= 0 && Engine::Runtime::Exists()) {
+        hud = Engine::Runtime::Current().Scenes().FindFirstObjectOfType<HUDSystem>(false);
+        lookForHud = HudLookupFrames;
+    }
+    const HUDSystem* host = hud.Get();
+    if (!host || host->activing.empty())
+        return false;
+    const Panel* top = host->activing.back().Get();
+    if (!top || !top->GetGameObject()->ActiveInHierarchy())
+        return false;
+    for (const Engine::Transform* t = GetTransform(); t; t = t->Parent())
+        if (t == top->GetTransform())
+            return false; // the game is on the top panel itself
+    return true;
+}
+
 void IdleHint::OnUpdate() {
     // A finger on the screen, or lifted this frame: the child is busy.
     if (Touched()) {
@@ -123,7 +148,7 @@ void IdleHint::OnUpdate() {
     // Nothing to do now (an intro, a tool on its way, nothing free in view): the count holds, so
     // that moments with something to do add up to the idle time however they come.
     std::optional<HintAction> next = nextAction ? nextAction() : std::nullopt;
-    if (!next || next->path.empty()) {
+    if (!next || next->path.empty() || (!next->onPanel && Covered())) {
         Hide();
         return;
     }

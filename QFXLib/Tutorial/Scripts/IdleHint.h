@@ -4,7 +4,8 @@
 // and again, with the thing being moved drawn faintly where it goes. Any touch anywhere hides it and
 // starts the count again; it comes back every time the child is idle, not only on the first play.
 // Only time in which the game has something for the child to do counts: during an intro or while
-// a tool is on its way in the count holds.
+// a tool is on its way in the count holds, and so it does while another panel (the settings, a shop
+// offer) covers the game.
 
 #include "Engine/Core/Object.h"
 #include "Engine/Reflection/Fields.h"
@@ -18,6 +19,8 @@
 namespace Engine {
 class GameObject;
 }
+
+class HUDSystem;
 
 namespace QFX::Tutorial {
 
@@ -59,6 +62,8 @@ protected:
 
 private:
     static bool Touched();
+    // Another panel (the settings, a shop offer) is shown over the one the game is on.
+    bool Covered();
     void Show(const HintAction& action);
     void Hide();
     void Animate();
@@ -69,6 +74,8 @@ private:
     float clock = 0; // game seconds since the hint showed
     HintAction current;
     Engine::Ref<TutorialManager> pointer;
+    Engine::Ref<HUDSystem> hud;              // the panel host, when there is one
+    int lookForHud = 0;                      // frames until the next look for it
     Engine::Ref<Engine::GameObject> ghost;   // the thing, faint, where it goes
     Engine::Ref<Engine::GameObject> carried; // the thing or tool, faint, going along with the hand
     Engine::Vector3 carriedFrom;

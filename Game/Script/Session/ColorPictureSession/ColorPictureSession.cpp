@@ -462,8 +462,12 @@ std::optional<QFX::Tutorial::HintAction> ColorPictureSession::NextHint() const {
         // The coin reward comes up over the finished picture: closing it pays the coins.
         if (RewardPanel* reward =
                 Engine::Runtime::Current().Scenes().FindFirstObjectOfType<RewardPanel>(false);
-            reward && reward->GetGameObject()->ActiveInHierarchy())
-            return TapButton(reward->closeButton);
+            reward && reward->GetGameObject()->ActiveInHierarchy()) {
+            std::optional<HintAction> close = TapButton(reward->closeButton);
+            if (close)
+                close->onPanel = true;
+            return close;
+        }
         return TapButton(nextButton);
     }
     if (Shown(menuMode)) {
