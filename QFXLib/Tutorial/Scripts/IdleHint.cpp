@@ -115,8 +115,9 @@ bool IdleHint::Touched() {
 
 void IdleHint::OnStart() {
     // The hand's overlay is made now, not in the middle of the game, and a missing template is told
-    // at once.
-    TutorialManager::Instance();
+    // at once (by the manager), and only once.
+    if (!TutorialManager::Instance())
+        noPointer = true;
 }
 
 bool IdleHint::Covered() {
@@ -148,7 +149,7 @@ void IdleHint::OnUpdate() {
     // Nothing to do now (an intro, a tool on its way, nothing free in view): the count holds, so
     // that moments with something to do add up to the idle time however they come.
     std::optional<HintAction> next = nextAction ? nextAction() : std::nullopt;
-    if (!next || next->path.empty() || (!next->onPanel && Covered())) {
+    if (noPointer || !next || next->path.empty() || (!next->onPanel && Covered())) {
         Hide();
         return;
     }
@@ -180,9 +181,9 @@ void IdleHint::OnDestroy() {
 
 void IdleHint::Show(const HintAction& action) {
     Hide();
-    TutorialManager* tut = TutorialManager::Instance(); // logs why when it cannot be made
+    TutorialManager* tut = noPointer ? nullptr : TutorialManager::Instance(); // logs why it cannot be made
     if (!tut || !tut->pointerTrans) {
-        idle = 0;
+        noPointer = true; // said once; the game goes on without its hint
         return;
     }
     current = action;

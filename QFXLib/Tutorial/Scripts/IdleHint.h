@@ -70,6 +70,7 @@ private:
     void MakeGhosts();
 
     bool showing = false;
+    bool noPointer = false; // the tutorial hand could not be made: no hint in this game
     float idle = 0;
     float clock = 0; // game seconds since the hint showed
     HintAction current;
