@@ -4,6 +4,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Reflection/Codecs.h"
 #include "Engine/Scene/GameObject.h"
+#include "Engine/Scene/RectTransform.h"
 #include "Engine/UI/Image.h"
 #include "Game/Script/Data/BoatData.h"
 #include "Game/Script/Item/FlashScreen.h"
@@ -14,6 +15,7 @@
 #include "Game/Script/Manager/SoundManager.h"
 #include "Game/Script/Session/BoatSession/Boat.h"
 #include "Game/Script/Session/BoatSession/BoatItem.h"
+#include "Game/Script/Session/BoatSession/BoatTutorial.h"
 #include "Game/Script/Session/BoatSession/DrawPath.h"
 #include "QFXLib/Admob/AdsManager.h"
 #include "QFXLib/Common/RandomMaster.h"
@@ -21,6 +23,7 @@
 #include "QFXLib/Common/TweenManager.h"
 #include "QFXLib/EventDispatcher/EventDispatcher.h"
 #include "QFXLib/Interface/EventKey.h"
+#include "QFXLib/Tutorial/Scripts/IdleHint.h"
 
 #include <algorithm>
 #include <numeric>
@@ -52,6 +55,7 @@ void BoatSession::OnStart() {
     QFX::EventDispatcher::Instance().RegisterListener<EventKey::OnCompletePath>(
         Engine::MakeCallback(this, &BoatSession::OnCompletePath));
     listening = true;
+    QFX::Tutorial::IdleHint::Attach(gameObject, [this] { return NextHint(); });
 
     InitDock();
     if (SoundManager* sound = SoundManager::Instance()) {
@@ -184,4 +188,84 @@ void BoatSession::EndCelebration() {
     celebrating = false;
     if (CharacterCanvasManager* friends = CharacterCanvasManager::Instance())
         friends->OnComplete();
+}
+
+namespace {
+// Room kept between the shown route and anything it must not touch, so that a finger following it
+// a little off still keeps clear.
+constexpr float RouteClearance = 0.45f;
+
+// Whether the straight leg from a to b comes within `clearance` of the rectangle.
+bool LegNear(Engine::Vector2 a, Engine::Vector2 b, Engine::Rect r, float clearance) {
+    r = {r.x - clearance, r.y - clearance, r.width + 2 * clearance, r.height + 2 * clearance};
+    float t0 = 0, t1 = 1;
+    const float d[2] = {b.x - a.x, b.y - a.y}, p[2] = {a.x, a.y};
+    const float lo[2] = {r.x, r.y}, hi[2] = {r.x + r.width, r.y + r.height};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (d[axis] == 0) {
+            if (p[axis] < lo[axis] || p[axis] > hi[axis])
+                return false;
+            continue;
+        }
+        float enter = (lo[axis] - p[axis]) / d[axis], exit = (hi[axis] - p[axis]) / d[axis];
+        if (enter > exit)
+            std::swap(enter, exit);
+        t0 = std::max(t0, enter);
+        t1 = std::min(t1, exit);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+std::optional<QFX::Tutorial::HintAction> BoatSession::NextHint() const {
+    if (celebrating)
+        return std::nullopt;
+    if (gameObject->GetComponentInChildren<BoatTutorial>())
+        return std::nullopt; // the demonstrations show the routes themselves
+    Boat* b = boat.Get();
+    DrawPath* route = b ? b->drawPath.Get() : nullptr;
+    if (!route || route->canMove)
+        return std::nullopt;
+    const BoatItem* dock = nullptr;
+    std::vector<Engine::Rect> keepClear;
+    for (BoatItem* item : gameObject->GetComponentsInChildren<BoatItem>()) {
+        const Engine::RectTransform* rect = item->GetRectTransform();
+        if (!rect)
+            continue;
+        if (item->isDock && item->id == b->id && !dock)
+            dock = item;
+        else
+            keepClear.push_back(rect->WorldRect());
+    }
+    if (!dock)
+        return std::nullopt;
+    const Engine::Vector3 from = b->GetTransform()->Position();
+    const Engine::Vector2 to2 = dock->GetRectTransform()->WorldRect().Center();
+    const Engine::Vector3 to{to2.x, to2.y, from.z};
+    const auto clear = [&keepClear](Engine::Vector2 a, Engine::Vector2 c) {
+        return std::none_of(keepClear.begin(), keepClear.end(),
+                            [&](const Engine::Rect& r) { return LegNear(a, c, r, RouteClearance); });
+    };
+    if (clear(from.XY(), to2))
+        return QFX::Tutorial::HintAction::Drag(from, to);
+    // Around whatever is in the way: the shortest route through one turning point of the water.
+    std::optional<Engine::Vector2> best;
+    float bestLength = 0;
+    for (float x = -8; x <= 8; x += 0.5f)
+        for (float y = -4.5f; y <= 4; y += 0.5f) {
+            const Engine::Vector2 turn{x, y};
+            if (!clear(from.XY(), turn) || !clear(turn, to2))
+                continue;
+            const float length =
+                Engine::Vector2::Distance(from.XY(), turn) + Engine::Vector2::Distance(turn, to2);
+            if (!best || length < bestLength) {
+                best = turn;
+                bestLength = length;
+            }
+        }
+    if (!best)
+        return QFX::Tutorial::HintAction::Drag(from, to);
+    return QFX::Tutorial::HintAction::Drag(from, {best->x, best->y, from.z}).Then(to);
 }

@@ -10,8 +10,10 @@
 #include "Engine/Reflection/Fields.h"
 #include "Engine/Scene/Component.h"
 #include "Engine/Tween/Handle.h"
+#include "QFXLib/Tutorial/Scripts/HintAction.h"
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +43,11 @@ public:
 
     void InitDock();
     void OnCompletePath();
+
+    // What the idle hint's hand shows now: a route from the boat to its friend's dock that keeps
+    // clear of the rocks and the other docks. Nothing during the first-time demonstrations, while
+    // the boat sails or while the friends celebrate.
+    std::optional<QFX::Tutorial::HintAction> NextHint() const;
 
     static void Describe(Engine::Fields<BoatSession>& f);
     std::string_view TypeName() const override { return "BoatSession"; }

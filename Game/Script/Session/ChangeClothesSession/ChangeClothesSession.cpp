@@ -8,6 +8,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Reflection/Codecs.h"
 #include "Engine/Scene/GameObject.h"
+#include "Engine/Scene/RectTransform.h"
 #include "Engine/Tween/Tween.h"
 #include "Game/Script/Data/ChangeClothesData.h"
 #include "Game/Script/Item/DressChoose.h"
@@ -18,8 +19,10 @@
 #include "Game/Scripts/Item/HeartButton.h"
 #include "Game/Scripts/Item/LockButton.h"
 #include "QFXLib/EventDispatcher/EventDispatcher.h"
+#include "QFXLib/Tutorial/Scripts/IdleHint.h"
 #include "QFXLib/UIExtend/ScrollInfinity/ScrollInfinityBase.h"
 
+#include <cmath>
 #include <string>
 
 ENGINE_COMPONENT(ChangeClothesSession, "ChangeClothesSession");
@@ -51,6 +54,7 @@ void ChangeClothesSession::OnStart() {
     events.RegisterListener<EventKey::OnHoldingItem>(
         Engine::MakeCallback(this, &ChangeClothesSession::OnHoldingItem));
     listening = true;
+    QFX::Tutorial::IdleHint::Attach(gameObject, [this] { return NextHint(); });
 
     if (SoundManager* sound = SoundManager::Instance()) {
         sound->ChangeBGM(ClothesMusic);
@@ -142,7 +146,8 @@ void ChangeClothesSession::PutLock(Engine::GameObject& item, int id) {
             lock->SetId(id);
 }
 
-void ChangeClothesSession::OnChangeSkin(const EventKey::OnChangeSkin&) {
+void ChangeClothesSession::OnChangeSkin(const EventKey::OnChangeSkin& data) {
+    worn.insert(data.id);
     if (EffectManager* effects = EffectManager::Instance())
         effects->PlayEffect(borrik.Get());
 }
@@ -162,4 +167,33 @@ void ChangeClothesSession::OnUnlockItem(const EventKey::OnUnlockItem& data) {
         locks[static_cast<std::size_t>(data.id)] = 0;
     rebuild.Kill();
     rebuild = Engine::Tween::DelayedCall(RebuildDelay, [this] { InitClothes(); }).SetTarget(this, Life());
+}
+
+namespace {
+// A piece this far from the middle of the screen (up or down) is in full view, not about to scroll
+// off the edge.
+constexpr float InViewY = 3.5f;
+} // namespace
+
+std::optional<QFX::Tutorial::HintAction> ChangeClothesSession::NextHint() const {
+    const DressChoose* pick = nullptr;
+    for (int pass = 0; pass < 2 && !pick; ++pass)
+        for (const auto& ref : scroll) {
+            const QFX::UIExtend::ScrollInfinityBase* list = ref.Get();
+            Engine::RectTransform* mask = list ? list->MaskTrans() : nullptr;
+            for (int i = 0; mask && i < mask->ChildCount() && !pick; ++i) {
+                const auto* piece = mask->GetChild(i)->GetGameObject()->GetComponent<DressChoose>();
+                if (!piece || !piece->canDrag || !piece->GetGameObject()->ActiveInHierarchy() ||
+                    std::abs(piece->GetTransform()->Position().y) >= InViewY)
+                    continue;
+                if (pass == 0 && worn.count(piece->id) > 0)
+                    continue; // the first pass looks for something new to wear
+                pick = piece;
+            }
+            if (pick)
+                break;
+        }
+    if (!pick)
+        return std::nullopt;
+    return QFX::Tutorial::HintAction::TapOn(pick->GetTransform());
 }

@@ -12,9 +12,12 @@
 #include "Engine/Scene/Transform.h"
 #include "Engine/Tween/Handle.h"
 #include "QFXLib/Interface/EventKey.h"
+#include "QFXLib/Tutorial/Scripts/HintAction.h"
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +47,11 @@ public:
     void OnChangeSkin(const EventKey::OnChangeSkin& data);
     void OnHoldingItem(const EventKey::OnHoldingItem&) {}
 
+    // What the idle hint's hand shows now: a tap on a free piece in full view that Borrik has not
+    // worn yet in this game (any free piece once he has worn them all), the hand keeping on it while
+    // its list runs.
+    std::optional<QFX::Tutorial::HintAction> NextHint() const;
+
     static void Describe(Engine::Fields<ChangeClothesSession>& f);
     std::string_view TypeName() const override { return "ChangeClothesSession"; }
 
@@ -58,4 +66,5 @@ private:
 
     bool listening = false;
     Engine::Tween::Handle rebuild;
+    std::set<int> worn; // pieces put on in this game
 };

@@ -5,6 +5,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Reflection/Codecs.h"
 #include "Engine/Scene/GameObject.h"
+#include "Engine/Scene/RectTransform.h"
 #include "Engine/Tween/Shortcuts.h"
 #include "Engine/Tween/Tween.h"
 #include "Engine/UI/Image.h"
@@ -17,6 +18,7 @@
 #include "Game/Script/Session/ClassromSession/Vacuum.h"
 #include "Game/Script/SkeletalAnimation/CharacterAnimation.h"
 #include "QFXLib/EventDispatcher/EventDispatcher.h"
+#include "QFXLib/Tutorial/Scripts/IdleHint.h"
 
 #include <algorithm>
 #include <string>
@@ -121,6 +123,8 @@ void CleanClassroomSession::OnStart() {
     else
         Engine::Log::Error("[CleanClassroom] no ScratchManager: the surfaces cannot be wiped");
 
+    QFX::Tutorial::IdleHint::Attach(gameObject, [this] { return NextHint(); });
+
     if (CharacterAnimation* cub = borrik.Get())
         cub->PlayMenuAnim();
     PlayIntro();
@@ -191,6 +195,7 @@ void CleanClassroomSession::StartPutAway() {
             item->SetMovePos(i < itemTargetTrans.size() ? itemTargetTrans[i].Get() : nullptr);
             item->PlayTut();
         }
+        hintStep = HintStep::PutAway;
     };
     if (!can || !height) {
         enableItems();
@@ -240,6 +245,7 @@ void CleanClassroomSession::OnPutItem(const EventKey::OnPutItem& /*data*/) {
 }
 
 void CleanClassroomSession::AllPutAway() {
+    hintStep = HintStep::None;
     Engine::Tween::Sequence away = Engine::Tween::NewSequence();
     if (Engine::Transform* lid = trashCanLid.Get())
         away.Append(
@@ -248,11 +254,14 @@ void CleanClassroomSession::AllPutAway() {
         away.Append(Engine::Tween::MoveY(can, CanAwayY, CanAwayTime));
     if (ClothItem* c = cloth.Get())
         away.Append(Engine::Tween::MoveX(c->GetTransform(), ToolInX, ClothInTime).SetEase(Ease::InOutBack));
+    away.AppendCallback([this] { hintStep = HintStep::Table; });
     TrackStep(away);
 }
 
 void CleanClassroomSession::OnCompleteClean() {
     const int surface = cleanCount++;
+    if (surface <= 2)
+        hintStep = HintStep::None;
     switch (surface) {
     case 0:
         if (ClothItem* c = cloth.Get())
@@ -302,7 +311,9 @@ void CleanClassroomSession::StartFloor() {
             TrackStep(Engine::Tween::MoveX(t, TableAsideX, TableAsideTime));
         Vacuum* v = vacuum.Get();
         if (v)
-            TrackStep(Engine::Tween::MoveX(v->GetTransform(), ToolInX, VacuumInTime).SetDelay(VacuumInDelay));
+            TrackStep(Engine::Tween::MoveX(v->GetTransform(), ToolInX, VacuumInTime)
+                          .SetDelay(VacuumInDelay)
+                          .OnComplete([this] { hintStep = HintStep::Floor; }));
         if (ScratchManager* scratch = ScratchManager::Instance()) {
             // The dirt goes where the nozzle passes, not under the finger.
             scratch->offset = v ? v->GetOffset() : Engine::Vector3{};
@@ -340,6 +351,7 @@ void CleanClassroomSession::StartBoard() {
             .AppendCallback([this] {
                 if (ClothItem* tool = brush.Get())
                     tool->canMove = true;
+                hintStep = HintStep::Board;
             });
     TrackStep(board);
 }
@@ -371,4 +383,53 @@ void CleanClassroomSession::CompleteSession() {
     GameManager* game = GameManager::Instance();
     QFX::EventDispatcher::Instance().Dispatch(
         EventKey::OnCompleteSession{.id = game ? game->idSession : 0, .name = std::string(SessionName)});
+}
+
+namespace {
+// The tool wiping its surface: from where it is, to and fro over the surface inside its reach.
+std::optional<QFX::Tutorial::HintAction> Wipe(const ClothItem* tool, const Engine::UI::Image* surface,
+                                              Engine::Vector2 reach = {}) {
+    if (!tool || !tool->canMove || !surface || !surface->GetRectTransform())
+        return std::nullopt;
+    return QFX::Tutorial::HintAction::Wipe(tool->GetTransform()->Position(),
+                                           surface->GetRectTransform()->WorldRect(), reach)
+        .Within(tool->limitLeft.Get(), tool->limitRight.Get(), tool->limitUp.Get(), tool->limitDown.Get())
+        .Moving(tool->GetComponent<Engine::UI::Image>());
+}
+} // namespace
+
+std::optional<QFX::Tutorial::HintAction> CleanClassroomSession::NextHint() const {
+    using QFX::Tutorial::HintAction;
+    if (completed)
+        return std::nullopt;
+    switch (hintStep) {
+    case HintStep::PutAway:
+        // The first thing still lying about, onto its own spot or into the can.
+        for (std::size_t i = 0; i < itemInteract.size() && i < itemTargetTrans.size(); ++i) {
+            ItemInteract* item = itemInteract[i].Get();
+            Engine::Transform* spot = itemTargetTrans[i].Get();
+            if (!item || !spot || !item->canDrag || item->GetTransform()->Parent() == spot)
+                continue;
+            return HintAction::Drag(item->GetTransform()->Position(), spot->Position())
+                .Carrying(item->GetComponent<Engine::UI::Image>(), spot);
+        }
+        return std::nullopt;
+    case HintStep::Table:
+        return Wipe(cloth.Get(), tableStainImage.Get());
+    case HintStep::Floor: {
+        // The dirt goes where the nozzle passes: the strokes are the vacuum's, shifted by its nozzle.
+        Vacuum* v = vacuum.Get();
+        if (!v || !v->canMove || !floorDirt || !floorDirt->GetRectTransform())
+            return std::nullopt;
+        return HintAction::Wipe(v->GetTransform()->Position(), floorDirt->GetRectTransform()->WorldRect(),
+                                v->GetOffset().XY())
+            .Within(v->limitLeft.Get(), v->limitRight.Get(), v->limitUp.Get(), v->limitDown.Get())
+            .Moving(v->GetComponent<Engine::UI::Image>());
+    }
+    case HintStep::Board:
+        return Wipe(brush.Get(), boardStain.Get());
+    case HintStep::None:
+        break;
+    }
+    return std::nullopt;
 }

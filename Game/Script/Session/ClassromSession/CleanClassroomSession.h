@@ -12,8 +12,10 @@
 #include "Engine/Tween/Handle.h"
 #include "Engine/Tween/HandleList.h"
 #include "QFXLib/Interface/EventKey.h"
+#include "QFXLib/Tutorial/Scripts/HintAction.h"
 
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -57,6 +59,10 @@ public:
     // A scratch surface is done: which one is told by how many were done before.
     void OnCompleteClean();
 
+    // What the idle hint's hand shows now: the next thing to put away and its spot, or the surface
+    // the tool at hand wipes. Nothing while a tool is on its way or the view is moving.
+    std::optional<QFX::Tutorial::HintAction> NextHint() const;
+
     std::string_view TypeName() const override { return "CleanClassroomSession"; }
 
 protected:
@@ -75,6 +81,10 @@ private:
     void CleanEffect(float time, std::function<void()> next);
     void TrackStep(Engine::Tween::Handle step);
     Engine::Transform* Table(std::size_t i) const;
+
+    // The chore the child can do now, as far as the hint is concerned.
+    enum class HintStep { None, PutAway, Table, Floor, Board };
+    HintStep hintStep = HintStep::None;
 
     Engine::Tween::HandleList steps;       // the chores' own timelines, killed with the session
     Engine::Tween::Handle cleanEffectStep; // the effect manager's pending end of the sparkle

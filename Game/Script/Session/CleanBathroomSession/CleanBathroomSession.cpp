@@ -4,6 +4,7 @@
 #include "Engine/Content/ObjectLoader.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Reflection/Codecs.h"
+#include "Engine/Scene/RectTransform.h"
 #include "Engine/Tween/Shortcuts.h"
 #include "Engine/Tween/Tween.h"
 #include "Engine/UI/Image.h"
@@ -18,6 +19,7 @@
 #include "Game/Script/Session/CleanBathroomSession/SprayPos.h"
 #include "Game/Script/SkeletalAnimation/CharacterAnimation.h"
 #include "QFXLib/EventDispatcher/EventDispatcher.h"
+#include "QFXLib/Tutorial/Scripts/IdleHint.h"
 
 #include <algorithm>
 
@@ -72,6 +74,8 @@ void CleanBathroomSession::OnStart() {
     events.RegisterListener<EventKey::OnSprayBleach>(
         Engine::MakeCallback(this, &CleanBathroomSession::OnSprayBleach));
     listening = true;
+
+    QFX::Tutorial::IdleHint::Attach(gameObject, [this] { return NextHint(); });
 
     if (SoundManager* sound = SoundManager::Instance())
         sound->ChangeBGM(Music);
@@ -147,11 +151,14 @@ void CleanBathroomSession::StartFloor() {
                 .OnComplete([this] {
                     if (Broom* b2 = broom.Get())
                         b2->canMove = true;
+                    hintStep = HintStep::Floor;
                 });
 }
 
 void CleanBathroomSession::OnCompleteClean() {
     const int which = cleanCount++;
+    if (which <= 2)
+        hintStep = HintStep::None;
     switch (which) {
     case 0:
         StartBleach();
@@ -180,7 +187,8 @@ void CleanBathroomSession::StartBleach() {
                      return;
                  Keep(Engine::Tween::MoveX(bottle->GetTransform(), BleachInX, BleachInSeconds)
                           .SetEase(Engine::Tween::Ease::InOutBack)
-                          .SetDelay(BleachInDelay));
+                          .SetDelay(BleachInDelay)
+                          .OnComplete([this] { hintStep = HintStep::Bleach; }));
                  for (const Engine::Ref<SprayPos>& spot : sprayPosList)
                      if (SprayPos* s = spot.Get())
                          s->GetGameObject()->SetActive(true);
@@ -191,6 +199,7 @@ void CleanBathroomSession::OnSprayBleach() {
     ++bleachCount;
     if (bleachCount != static_cast<int>(sprayPosList.size()))
         return;
+    hintStep = HintStep::None;
     if (Bleach* bottle = bleach.Get())
         bottle->canMove = false;
     StartStain();
@@ -210,6 +219,7 @@ void CleanBathroomSession::StartStain() {
                  .OnComplete([this] {
                      if (ClothItem* s2 = sponge.Get())
                          s2->canMove = true;
+                     hintStep = HintStep::Stain;
                      if (ScratchManager* scratch = Scratch()) {
                          // The stain is scrubbed under the finger with the floor's brush.
                          scratch->ResetOffset();
@@ -231,6 +241,7 @@ void CleanBathroomSession::StartToilet() {
                  if (!game)
                      return;
                  game->GetGameObject()->SetActive(true);
+                 hintStep = HintStep::Toilet;
                  Keep(Engine::Tween::Scale(game->GetTransform(), 1.0f, ToiletGrowSeconds)
                           .SetDelay(ToiletGrowDelay));
              }));
@@ -252,4 +263,47 @@ void CleanBathroomSession::PlayEnding() {
              },
              true)
              .SetTarget(this, Life()));
+}
+
+std::optional<QFX::Tutorial::HintAction> CleanBathroomSession::NextHint() const {
+    using QFX::Tutorial::HintAction;
+    switch (hintStep) {
+    case HintStep::Floor: {
+        // Swept under the finger: the strokes go over the floor itself.
+        Broom* b = broom.Get();
+        if (!b || !b->canMove || !floorDirt || !floorDirt->GetRectTransform())
+            return std::nullopt;
+        return HintAction::Wipe(b->GetTransform()->Position(), floorDirt->GetRectTransform()->WorldRect())
+            .Within(b->limitLeft.Get(), b->limitRight.Get(), b->limitUp.Get(), b->limitDown.Get())
+            .Moving(b->GetComponent<Engine::UI::Image>());
+    }
+    case HintStep::Bleach: {
+        // The bottle carried so that its nozzle comes onto the first spot not yet sprayed.
+        Bleach* bottle = bleach.Get();
+        if (!bottle || !bottle->canMove || !bottle->head)
+            return std::nullopt;
+        const Engine::Vector3 at = bottle->GetTransform()->Position();
+        const Engine::Vector3 nozzle = bottle->head->Position() - at;
+        for (const Engine::Ref<SprayPos>& spot : bottle->sprayPos)
+            if (SprayPos* s = spot.Get(); s && !s->hasFilled)
+                return HintAction::Drag(at, s->GetTransform()->Position() - nozzle)
+                    .Carrying(bottle->GetComponent<Engine::UI::Image>());
+        return std::nullopt;
+    }
+    case HintStep::Stain: {
+        ClothItem* s = sponge.Get();
+        if (!s || !s->canMove || !toiletStain || !toiletStain->GetRectTransform())
+            return std::nullopt;
+        return HintAction::Wipe(s->GetTransform()->Position(), toiletStain->GetRectTransform()->WorldRect())
+            .Within(s->limitLeft.Get(), s->limitRight.Get(), s->limitUp.Get(), s->limitDown.Get())
+            .Moving(s->GetComponent<Engine::UI::Image>());
+    }
+    case HintStep::Toilet:
+        if (CleanToilet* game = cleanToiletSession.Get())
+            return game->NextHint();
+        return std::nullopt;
+    case HintStep::None:
+        break;
+    }
+    return std::nullopt;
 }

@@ -13,7 +13,9 @@
 #include "Engine/Tween/Handle.h"
 #include "Engine/Tween/HandleList.h"
 #include "QFXLib/Interface/EventKey.h"
+#include "QFXLib/Tutorial/Scripts/HintAction.h"
 
+#include <optional>
 #include <vector>
 
 namespace Engine::UI {
@@ -53,6 +55,10 @@ public:
     void OnCompleteClean();
     void OnSprayBleach();
 
+    // What the idle hint's hand shows now: the surface the tool at hand wipes, the bottle onto the
+    // next spot to spray, or the toilet game's next step. Nothing while a tool is on its way.
+    std::optional<QFX::Tutorial::HintAction> NextHint() const;
+
     std::string_view TypeName() const override { return "CleanBathroomSession"; }
 
 protected:
@@ -68,6 +74,10 @@ private:
     void PlayEnding();
     // Every step's tween is kept so that leaving the game kills whatever is still to come.
     void Keep(Engine::Tween::Handle h);
+
+    // The chore the child can do now, as far as the hint is concerned.
+    enum class HintStep { None, Floor, Bleach, Stain, Toilet };
+    HintStep hintStep = HintStep::None;
 
     Engine::Tween::HandleList steps;
     bool listening = false;

@@ -9,7 +9,9 @@
 #include "Engine/Scene/Transform.h"
 #include "Engine/Tween/Handle.h"
 #include "Engine/Tween/HandleList.h"
+#include "QFXLib/Tutorial/Scripts/HintAction.h"
 
+#include <optional>
 #include <vector>
 
 class Plunger;
@@ -37,6 +39,10 @@ public:
     void OnDropBacteria();
     void OnTouchPlunger();
 
+    // What the idle hint's hand shows in the toilet game: the next germ onto the tray's next slot,
+    // or a push on the plunger. Nothing while a tool is on its way.
+    std::optional<QFX::Tutorial::HintAction> NextHint() const;
+
     std::string_view TypeName() const override { return "CleanToilet"; }
 
 protected:
@@ -46,6 +52,9 @@ protected:
 private:
     void Keep(Engine::Tween::Handle h);
     void Drained();
+
+    enum class HintTool { None, Tweezers, Plunger };
+    HintTool hintTool = HintTool::None;
 
     Engine::Tween::HandleList tweens;
     bool listening = false;

@@ -17,6 +17,7 @@
 #include "Game/Script/Manager/SoundManager.h"
 #include "Game/Script/Panel/CollectionPanel.h"
 #include "Game/Script/Panel/PanelVoice.h"
+#include "Game/Script/Session/ColorItemSession/ColorItemTut.h"
 #include "Game/Script/Session/ColorItemSession/ItemReward.h"
 #include "Game/Script/Session/ColorItemSession/PictureItem.h"
 #include "Game/Script/Session/MixColorSession/MixColorTut.h"
@@ -24,6 +25,7 @@
 #include "QFXLib/Common/RandomNoRepeat.h"
 #include "QFXLib/EventDispatcher/EventDispatcher.h"
 #include "QFXLib/HUDSystem/Button/ButtonBase.h"
+#include "QFXLib/Tutorial/Scripts/IdleHint.h"
 
 #include <algorithm>
 #include <random>
@@ -138,6 +140,7 @@ void ColorItemSession::OnStart() {
     events.RegisterListener<EventKey::OnGiftClick>(
         Engine::MakeCallback(this, &ColorItemSession::OnGiftClick));
     listening = true;
+    QFX::Tutorial::IdleHint::Attach(gameObject, [this] { return NextHint(); });
 }
 
 void ColorItemSession::OnDestroy() {
@@ -435,4 +438,32 @@ void ColorItemSession::AfterGift() {
             s->adsCount = 0;
         GameAnalytics::GetAdsInterAnalytic(SessionName);
     });
+}
+
+std::optional<QFX::Tutorial::HintAction> ColorItemSession::NextHint() const {
+    using QFX::Tutorial::HintAction;
+    // The first-time guide shows the cards being tapped; its confirm button is the way on.
+    if (ColorItemTut* tut = gameObject->GetComponentInChildren<ColorItemTut>()) {
+        ButtonBase* confirm = tut->confirmButton.Get();
+        if (!confirm || !confirm->GetGameObject()->ActiveInHierarchy())
+            return std::nullopt;
+        return HintAction::TapOn(confirm->GetComponent<Engine::UI::Image>());
+    }
+    if (Engine::GameObject* gift = giftPanel.Get(); gift && gift->ActiveInHierarchy()) {
+        if (opening || !giftTrans)
+            return std::nullopt;
+        return HintAction::TapOn(giftTrans->GetGameObject()->GetComponent<Engine::UI::Image>());
+    }
+    if (!listeningItems)
+        return std::nullopt;
+    if (isRandom) {
+        PictureItem* right = TargetCard();
+        if (!right || !right->canClick)
+            return std::nullopt;
+        return HintAction::TapOn(right->GetComponent<Engine::UI::Image>());
+    }
+    for (const Engine::Ref<PictureItem>& card : pictureItem)
+        if (PictureItem* c = card.Get(); c && c->canClick)
+            return HintAction::TapOn(c->GetComponent<Engine::UI::Image>());
+    return std::nullopt;
 }

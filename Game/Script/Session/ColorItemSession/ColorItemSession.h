@@ -21,9 +21,11 @@
 #include "Engine/Tween/HandleList.h"
 #include "Game/Script/Data/ColorItemData.h"
 #include "QFXLib/Interface/EventKey.h"
+#include "QFXLib/Tutorial/Scripts/HintAction.h"
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,10 @@ public:
     void OnCollectionClick();
     // The card that shows the colour being learnt in the quiz (the fairy's target).
     PictureItem* TargetCard() const;
+
+    // What the idle hint's hand shows now: the first-time guide's confirm button, the next card to
+    // reveal, the card of the shown colour in the quiz, or the gift box.
+    std::optional<QFX::Tutorial::HintAction> NextHint() const;
 
     static void Describe(Engine::Fields<ColorItemSession>& f);
     std::string_view TypeName() const override { return "ColorItemSession"; }

@@ -4,6 +4,7 @@
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Content/ObjectLoader.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Runtime/Runtime.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/RectTransform.h"
 #include "Engine/Tween/Shortcuts.h"
@@ -19,6 +20,7 @@
 #include "Game/Script/Panel/RewardPanel.h"
 #include "Game/Script/Session/ColorPictureSession/ColorChoose.h"
 #include "Game/Script/Session/ColorPictureSession/ColorPictureTut.h"
+#include "Game/Script/Session/ColorPictureSession/PictureChoose.h"
 #include "Game/Script/Session/ColorPictureSession/PicturePart.h"
 #include "Game/Script/Session/ColorPictureSession/PictureRecords.h"
 #include "Game/Script/SkeletalAnimation/CharacterAnimation.h"
@@ -26,6 +28,7 @@
 #include "QFXLib/EventDispatcher/EventDispatcher.h"
 #include "QFXLib/HUDSystem/Button/ButtonBase.h"
 #include "QFXLib/HUDSystem/Manager/HUDSystem.h"
+#include "QFXLib/Tutorial/Scripts/IdleHint.h"
 
 #include <algorithm>
 #include <climits>
@@ -177,6 +180,7 @@ void ColorPictureSession::OnStart() {
 
     PrepareRecords();
     Engine::Log::Info("Set picture data");
+    QFX::Tutorial::IdleHint::Attach(gameObject, [this] { return NextHint(); });
 }
 
 void ColorPictureSession::PrepareRecords() {
@@ -291,6 +295,7 @@ void ColorPictureSession::OpenPicture(int index) {
         parts[k]->ShowColor(number, PaletteColor(number));
         parts[k]->canClick = true;
     }
+    colorChosen = false;
 }
 
 void ColorPictureSession::OnPictureClick(const EventKey::OnPictureClick& data) {
@@ -320,6 +325,7 @@ void ColorPictureSession::OnPictureClick(const EventKey::OnPictureClick& data) {
 }
 
 void ColorPictureSession::OnChangeColor(const EventKey::OnChangeColor&) {
+    colorChosen = true;
     Engine::Transform* button = confirmButton ? confirmButton->GetTransform() : nullptr;
     if (!button || !buttonMovePos)
         return;
@@ -435,4 +441,63 @@ void ColorPictureSession::OnPreviousClick() {
     SetActive(currentPicture, false);
     ColorThumbnails();
     OfferInterstitial();
+}
+
+namespace {
+bool Shown(const Engine::Ref<Engine::GameObject>& object) {
+    return object && object->ActiveInHierarchy();
+}
+std::optional<QFX::Tutorial::HintAction> TapButton(const Engine::Ref<ButtonBase>& button) {
+    if (!button || !button->GetGameObject()->ActiveInHierarchy())
+        return std::nullopt;
+    return QFX::Tutorial::HintAction::TapOn(button->GetComponent<Engine::UI::Image>());
+}
+} // namespace
+
+std::optional<QFX::Tutorial::HintAction> ColorPictureSession::NextHint() const {
+    using QFX::Tutorial::HintAction;
+    if (ColorPictureTut* tut = colorPictureTut.Get(); tut && tut->GetGameObject()->ActiveInHierarchy())
+        return std::nullopt;
+    if (Shown(completeUI)) {
+        // The coin reward comes up over the finished picture: closing it pays the coins.
+        if (RewardPanel* reward =
+                Engine::Runtime::Current().Scenes().FindFirstObjectOfType<RewardPanel>(false);
+            reward && reward->GetGameObject()->ActiveInHierarchy()) {
+            std::optional<HintAction> close = TapButton(reward->closeButton);
+            if (close)
+                close->onPanel = true;
+            return close;
+        }
+        return TapButton(nextButton);
+    }
+    if (Shown(menuMode)) {
+        for (PictureChoose* picture : menuMode->GetComponentsInChildren<PictureChoose>())
+            if (picture->canClick)
+                return HintAction::TapOn(picture->GetComponent<Engine::UI::Image>());
+        return std::nullopt;
+    }
+    if (!Shown(playMode) || !currentPicture)
+        return std::nullopt;
+    if (!colorChosen) {
+        // The first colour that is not the blank one.
+        for (ColorChoose* swatch : Swatches())
+            if (swatch->id != 0 && swatch->GetGameObject()->ActiveInHierarchy())
+                return HintAction::TapOn(swatch->GetComponent<Engine::UI::Image>());
+        return std::nullopt;
+    }
+    // A blank region, where no region drawn above it takes the tap first.
+    const std::vector<PicturePart*> parts = Parts(static_cast<std::size_t>(pictureIndex));
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        if (!parts[k]->canClick || parts[k]->idColor != 0)
+            continue;
+        const auto uncovered = [&parts, k](Engine::Vector3 p) {
+            for (std::size_t above = k + 1; above < parts.size(); ++above)
+                if (const Engine::UI::Image* image = parts[above]->GetComponent<Engine::UI::Image>();
+                    image && image->HitTest(p))
+                    return false;
+            return true;
+        };
+        return HintAction::TapOn(parts[k]->GetComponent<Engine::UI::Image>(), uncovered);
+    }
+    return TapButton(confirmButton);
 }

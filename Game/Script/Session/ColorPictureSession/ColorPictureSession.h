@@ -19,8 +19,10 @@
 #include "Game/Script/SkeletalAnimation/CharacterAnimation.h"
 #include "QFXLib/HUDSystem/Button/ButtonBase.h"
 #include "QFXLib/Interface/EventKey.h"
+#include "QFXLib/Tutorial/Scripts/HintAction.h"
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -81,6 +83,11 @@ public:
     // The swatches built under spawnTrans, in palette order.
     std::vector<ColorChoose*> Swatches() const;
 
+    // What the idle hint's hand shows now: a picture of the menu; a colour, then each region still
+    // blank; the confirm button once every region has a colour; the next picture after confirming.
+    // Nothing while the first-time guide shows the way itself.
+    std::optional<QFX::Tutorial::HintAction> NextHint() const;
+
     std::string_view TypeName() const override { return "ColorPictureSession"; }
 
 protected:
@@ -100,5 +107,6 @@ private:
     void Keep(Engine::Tween::Handle& slot, Engine::Tween::Handle tween);
 
     Engine::Tween::Handle thumbnailCall, rewardCall, confirmJump, frameJump;
+    bool colorChosen = false; // a colour has been picked since the picture was opened
     bool listening = false;
 };

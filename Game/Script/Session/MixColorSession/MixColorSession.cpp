@@ -24,6 +24,7 @@
 #include "QFXLib/Admob/AdsManager.h"
 #include "QFXLib/Common/RandomNoRepeat.h"
 #include "QFXLib/EventDispatcher/EventDispatcher.h"
+#include "QFXLib/Tutorial/Scripts/IdleHint.h"
 
 #include <algorithm>
 #include <random>
@@ -112,6 +113,7 @@ void MixColorSession::OnStart() {
     events.RegisterListener<EventKey::OnEndDragItem>(
         Engine::MakeCallback(this, &MixColorSession::OnEndDragItem));
     listening = true;
+    QFX::Tutorial::IdleHint::Attach(gameObject, [this] { return NextHint(); });
 
     InitColor();
     Keep(Engine::Tween::DelayedCall(
@@ -323,4 +325,12 @@ void MixColorSession::EndCelebration() {
         flash->Flash(FlashSeconds, 0, putAway);
     else
         putAway();
+}
+
+std::optional<QFX::Tutorial::HintAction> MixColorSession::NextHint() const {
+    ColorFlask* right = flaskPos.Get();
+    if (!right || !right->canDrag || right->isHolding || !right->posToMove)
+        return std::nullopt;
+    return QFX::Tutorial::HintAction::Drag(right->GetTransform()->Position(), right->posToMove->Position())
+        .Carrying(right->GetComponent<Engine::UI::Image>());
 }

@@ -18,8 +18,10 @@
 #include "Engine/Tween/HandleList.h"
 #include "Game/Script/Data/MixColorData.h"
 #include "QFXLib/Interface/EventKey.h"
+#include "QFXLib/Tutorial/Scripts/HintAction.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Engine::UI {
@@ -62,6 +64,10 @@ public:
     void OnEndDragItem();
     void CheckColor(const EventKey::CombineColor& data);
     static Engine::Color CombineColors(const std::vector<Engine::Color>& colors);
+
+    // What the idle hint's hand shows now: the right partner carried to the mixing spot, while the
+    // flasks can be taken.
+    std::optional<QFX::Tutorial::HintAction> NextHint() const;
 
     static void Describe(Engine::Fields<MixColorSession>& f);
     std::string_view TypeName() const override { return "MixColorSession"; }
