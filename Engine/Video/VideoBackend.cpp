@@ -24,6 +24,7 @@ public:
     int Width() const override { return 0; }
     int Height() const override { return 0; }
     double Time() const override { return 0; }
+    void SetFixedStep(bool) override {}
     bool Update(double, Texture&) override { return false; }
     bool ConsumeFinished() override { return false; }
 

@@ -34,6 +34,10 @@ public:
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     virtual double Time() const = 0;
+    // Fixed-step runs replay exactly: each Update then waits (bounded) for the preparation and for
+    // every picture due by its clock, so a frame shows the same picture however fast the machine
+    // decodes. Off (the default), nothing waits and a slow decoder delays the clock instead.
+    virtual void SetFixedStep(bool on) = 0;
     // Advances the clock by `realDelta` seconds; when a new picture is due, copies it into `target`
     // and bumps its serial. True when it did.
     virtual bool Update(double realDelta, Texture& target) = 0;

@@ -4,6 +4,7 @@
 #include "Engine/Content/ComponentRegistry.h"
 #include "Engine/Content/ObjectLoader.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Runtime/Runtime.h"
 #include "Engine/Runtime/Time.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Storage/Paths.h"
@@ -25,9 +26,15 @@ VideoPlayer::VideoPlayer() : targetTexture(std::make_shared<Texture>()) {}
 
 VideoPlayer::~VideoPlayer() = default;
 
+bool VideoPlayer::FixedStepRun() {
+    return Runtime::Exists() && Runtime::Current().Options().fixedStep > 0;
+}
+
 VideoPlayback& VideoPlayer::Playback() {
-    if (!playback)
+    if (!playback) {
         playback = VideoBackend::Current().CreatePlayback();
+        playback->SetFixedStep(FixedStepRun());
+    }
     return *playback;
 }
 
@@ -90,6 +97,10 @@ void VideoPlayer::Play() {
         return;
     ShowOnTargetImage();
     Playback().Play();
+    // A fixed-step run shows the first picture in the very frame that starts the film: the
+    // playback waits (bounded) for it here, where a real-time run never blocks a frame.
+    if (FixedStepRun())
+        playback->Update(0.0, *targetTexture);
 }
 
 void VideoPlayer::Pause() {
@@ -148,6 +159,10 @@ void VideoPlayer::OnEnable() {
 void VideoPlayer::OnUpdate() {
     if (!playback || failed)
         return;
+    // The update first: in fixed-step runs it is where the frame waits for the decoder, so the
+    // preparation's outcome below is the same in every run of this frame.
+    ShowOnTargetImage();
+    playback->Update(Time::UnscaledDeltaTime(), *targetTexture);
     if (const std::string error = playback->PrepareError(); !error.empty()) {
         Report(error);
         return;
@@ -156,8 +171,6 @@ void VideoPlayer::OnUpdate() {
         preparedReported = true;
         prepareCompleted.Invoke(this);
     }
-    ShowOnTargetImage();
-    playback->Update(Time::UnscaledDeltaTime(), *targetTexture);
     if (playback->ConsumeFinished()) {
         loopPointReached.Invoke(this);
         if (isLooping && playback && IsActiveAndEnabled())

@@ -7,7 +7,9 @@
 // Designer fields: clip (a video asset name, "Video/Intro"), url (a file path, used when clip is
 // empty), targetImage (a raw image of the same file that shows the video), playOnAwake, isLooping.
 // The clock starts with the first decoded picture and runs on real time, so a clip plays on while
-// the game's time scale is 0.
+// the game's time scale is 0. In fixed-step runs (headless, tests) Play and each frame wait, bounded,
+// for the pictures due by then, so the film shows from the frame that starts it and a replay shows
+// the same picture at the same frame.
 
 #include "Engine/Core/Callback.h"
 #include "Engine/Core/Object.h"
@@ -78,6 +80,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    static bool FixedStepRun();
     VideoPlayback& Playback();
     // Hands the source to the decoder if it changed; false (reported) when there is none to play.
     bool Bind();

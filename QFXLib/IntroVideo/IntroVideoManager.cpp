@@ -11,9 +11,6 @@
 #include "QFXLib/Common/TweenManager.h"
 #include "QFXLib/HUDSystem/Button/ButtonBase.h"
 
-#include <chrono>
-#include <thread>
-
 namespace QFX::MediaPlayer {
 
 ENGINE_COMPONENT(IntroVideoManager, "IntroVideoManager");
@@ -113,26 +110,17 @@ void IntroVideoManager::Play(std::function<void()> whenOver, bool skipable) {
 }
 
 Engine::Routine IntroVideoManager::IEStopAtEnd() {
-    if (Engine::Runtime::Current().Options().fixedStep > 0) {
-        // Fixed-step runs replay exactly, so the film's end cannot hang on when the decoder's first
-        // picture happens to arrive: the frame after Play waits (bounded) for the film to be
-        // prepared, and its length counts from there in game time.
+    // The film's time starts with its first picture, and the clip's length counts from there. A
+    // fixed-step run shows it in the frame of Play already (the video player waits for it there, so
+    // a run replays exactly) and counts from the next frame; a real-time run counts from whenever
+    // the decoder delivers it. A clip that fails never shows one (its error stops the intro).
+    if (Engine::Runtime::Current().Options().fixedStep > 0)
         co_await Engine::WaitFrame{};
-        const auto giveUp = std::chrono::steady_clock::now() + PrepareWaitLimit;
+    co_await Engine::WaitUntil{[this] {
         Engine::VideoPlayer* player = videoPlayer.Get();
-        while (player && !player->IsPrepared() && !player->PrepareFailed() &&
-               std::chrono::steady_clock::now() < giveUp)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    } else {
-        // The film's time starts with its first picture, which the decoder delivers a moment after
-        // Play; the clip's length counts from there. A clip that fails never shows one (its error
-        // stops the intro).
-        co_await Engine::WaitUntil{[this] {
-            Engine::VideoPlayer* player = videoPlayer.Get();
-            return !player ||
-                   (player->IsPrepared() && player->targetTexture && player->targetTexture->serial > 0);
-        }};
-    }
+        return !player ||
+               (player->IsPrepared() && player->targetTexture && player->targetTexture->serial > 0);
+    }};
     Engine::VideoPlayer* player = videoPlayer.Get();
     const double length = player ? player->Length() : 0.0;
     co_await Engine::WaitSeconds{static_cast<float>(length) + EndWait};

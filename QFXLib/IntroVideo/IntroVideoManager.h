@@ -13,7 +13,6 @@
 #include "Engine/UI/RawImage.h"
 #include "Engine/Video/VideoPlayer.h"
 
-#include <chrono>
 #include <functional>
 #include <string>
 
@@ -23,9 +22,7 @@ namespace QFX::MediaPlayer {
 
 class IntroVideoManager : public Engine::Component {
 public:
-    static constexpr float EndWait = 0.1f; // after the clip's length, game time
-    // How long a fixed-step run's frame waits for the film to be prepared.
-    static constexpr std::chrono::milliseconds PrepareWaitLimit{2000};
+    static constexpr float EndWait = 0.1f;      // after the clip's length, game time
     static constexpr float FadeSeconds = 0.25f; // the backdrop's fade when the film ends by itself
 
     static IntroVideoManager* Instance();

@@ -9,7 +9,11 @@
 #include "Engine/Scene/SceneManager.h"
 #include "QFXLib/IntroVideo/IntroVideoManager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <vector>
 
 using QFX::MediaPlayer::IntroVideoManager;
 
@@ -59,6 +63,52 @@ TEST_F(IntroTest, AFreshStartShowsTheFilmBeforeTheHomeScreen) {
     auto* rect = h->Find("IntroVideo/Video")->GetRectTransform();
     EXPECT_NEAR(rect->SizeDelta().x, 1920, 0.5);
     EXPECT_NEAR(rect->SizeDelta().y, 1080, 0.5);
+}
+
+// What a fast headless run shows: frames follow each other with no pause, far quicker than the
+// film's own pictures, so nothing but the frame count may decide which picture is on screen.
+struct FastRunView {
+    int firstPictureFrame = -1;
+    double time = 0;
+    std::vector<std::uint8_t> picture;
+};
+
+FastRunView PlayFast(Engine::Testing::Harness& h, int frames) {
+    FastRunView view;
+    for (int frame = 0; frame < frames; ++frame) {
+        h.Step();
+        Engine::VideoPlayer* player = IntroVideoManager::Instance()->videoPlayer.Get();
+        if (view.firstPictureFrame < 0 && player->targetTexture->width > 0)
+            view.firstPictureFrame = frame;
+    }
+    Engine::VideoPlayer* player = IntroVideoManager::Instance()->videoPlayer.Get();
+    view.time = player->Time();
+    view.picture = player->targetTexture->rgba;
+    return view;
+}
+
+TEST_F(IntroTest, AFastRunShowsTheFilmFromItsFirstFrameAndTheSamePictureAtTheSameFrameEveryTime) {
+    const FastRunView first = PlayFast(*h, 90);
+    EXPECT_EQ(first.firstPictureFrame, 0) << "the frame that starts the film shows its first picture";
+    const Engine::Texture& texture = *Player()->targetTexture;
+    ASSERT_EQ(texture.width, 1280);
+    ASSERT_EQ(texture.height, 720);
+    // 89 steps of 1/60 s after the first picture, whatever this machine's decoding speed.
+    EXPECT_NEAR(first.time, 89.0 / 60.0, 1e-4);
+    const std::size_t middle = (static_cast<std::size_t>(360) * 1280 + 640) * 4;
+    const std::uint8_t backdrop[3] = {0xFF, 0xF4, 0xD6};
+    int difference = 0;
+    for (int c = 0; c < 3; ++c)
+        difference = std::max(difference, std::abs(first.picture[middle + c] - backdrop[c]));
+    EXPECT_GT(difference, 24) << "the middle of the picture is the film, not the backdrop's colour";
+
+    h.reset();
+    h = std::make_unique<Engine::Testing::Harness>();
+    ASSERT_TRUE(h->LoadScene("Intro"));
+    const FastRunView again = PlayFast(*h, 90);
+    EXPECT_EQ(again.firstPictureFrame, first.firstPictureFrame);
+    EXPECT_DOUBLE_EQ(again.time, first.time);
+    EXPECT_TRUE(again.picture == first.picture) << "a second run shows the same picture at frame 90";
 }
 
 TEST_F(IntroTest, SkippedAtItsFirstFrameTheHomeScreenComesAtOnceWithoutTheFade) {

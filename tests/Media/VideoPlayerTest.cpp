@@ -2,10 +2,13 @@
 #include "Engine/Core/Log.h"
 #include "Media/MediaTestData.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <string>
 #include <gtest/gtest.h>
 #include <thread>
+#include <vector>
 
 using namespace Engine::Backend;
 
@@ -86,6 +89,39 @@ TEST_P(VideoClip, PreparesAndPlaysEveryFrameInOrderThenReportsTheEndOnce) {
     ASSERT_FALSE(again.empty());
     EXPECT_NEAR(again.front(), 0.0, 1e-3);
     EXPECT_EQ(finishedCalls, 1);
+}
+
+// Steps of 1/60 s with no pause between them, as a headless run makes them: the time of the picture
+// shown after each step (-1 for none), up to the step that reports the end.
+std::vector<double> PlayFixedSteps(const std::string& path, int& endStep) {
+    VideoPlayerCore player;
+    player.SetFixedStep(true);
+    player.SetSource(path);
+    player.Play();
+    std::vector<double> shown;
+    endStep = -1;
+    for (int step = 0; step < 200 && endStep < 0; ++step) {
+        const VideoFrame* frame = player.Update(1.0 / 60.0);
+        shown.push_back(frame != nullptr ? frame->time : -1.0);
+        if (player.ConsumeFinished())
+            endStep = step;
+    }
+    return shown;
+}
+
+TEST_P(VideoClip, FixedStepsShowThePictureDueAtEachStepHoweverFastTheyComeAndReplayTheSame) {
+    const std::string path = MediaTest::DataPath(GetParam());
+    int endStep = -1;
+    const std::vector<double> shown = PlayFixedSteps(path, endStep);
+    // Ten pictures a second, sixty steps a second: the first picture starts the clock at the first
+    // step, and each picture stays for six steps.
+    ASSERT_EQ(endStep, 60) << "the end comes when the clock reaches the clip's length of 1 s";
+    for (int step = 0; step < static_cast<int>(shown.size()); ++step)
+        EXPECT_NEAR(shown[step], 0.1 * std::min(step / 6, 9), 1e-3) << "step " << step;
+
+    int againEnd = -1;
+    EXPECT_EQ(PlayFixedSteps(path, againEnd), shown);
+    EXPECT_EQ(againEnd, endStep);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, VideoClip, ::testing::Values("tiny.mp4", "tiny.webm"));

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -22,7 +24,8 @@ constexpr double TimeEpsilon = 1e-6;
 // What the worker and the main thread share; everything but `cancel` under `mutex`.
 struct Shared {
     std::mutex mutex;
-    std::condition_variable wake;
+    std::condition_variable wake;    // the worker: room in the queue, or cancel
+    std::condition_variable decoded; // a fixed-step frame: opened, failed, a picture, or the end
     std::atomic<bool> cancel{false};
     bool opened = false;
     bool failed = false;
@@ -45,6 +48,7 @@ void RunWorker(Shared& shared, const std::string& path) {
         std::lock_guard lock(shared.mutex);
         shared.failed = true;
         shared.error = "video " + path + ": " + error;
+        shared.decoded.notify_all();
         return;
     }
     std::unique_ptr<VideoDecoder> owned = codecs->CreateDecoder();
@@ -53,6 +57,7 @@ void RunWorker(Shared& shared, const std::string& path) {
         std::lock_guard lock(shared.mutex);
         shared.failed = true;
         shared.error = shared.cancel ? "video " + path + ": cancelled" : error;
+        shared.decoded.notify_all();
         return;
     }
     {
@@ -63,6 +68,7 @@ void RunWorker(Shared& shared, const std::string& path) {
         shared.length = decoder.Length();
         shared.frameDuration = decoder.FrameDuration();
     }
+    shared.decoded.notify_all();
     for (;;) {
         std::unique_ptr<VideoFrame> frame;
         {
@@ -87,9 +93,11 @@ void RunWorker(Shared& shared, const std::string& path) {
         }
         if (result != VideoDecoder::Result::Frame) {
             shared.ended = true;
+            shared.decoded.notify_all();
             return;
         }
         shared.queue.push_back(std::move(frame));
+        shared.decoded.notify_all();
     }
 }
 
@@ -114,6 +122,8 @@ struct VideoPlayerCore::Impl {
     bool finished = false;
     bool finishedPending = false;
     bool warned = false;
+    bool fixedStep = false;
+    bool lateWarned = false;
     bool stalled = false; // the clock reached a picture not decoded yet
     double time = 0;
     std::unique_ptr<VideoFrame> current;
@@ -169,12 +179,96 @@ struct VideoPlayerCore::Impl {
         }
     }
 
-    void Advance(double delta) {
-        std::unique_lock lock(shared->mutex);
+    // With `shared->mutex` held.
+    void ReportDecoderWarning() {
         if (!shared->warning.empty() && !warned) {
             warned = true;
             Log::Warning("Video: " + shared->warning);
         }
+    }
+
+    // Only the first late frame is reported: the run goes on, it just no longer replays exactly.
+    void ReportLate(const char* waitingFor) {
+        if (lateWarned)
+            return;
+        lateWarned = true;
+        Log::Warning("Video: " + path + ": the decoder took longer than " +
+                     std::to_string(FixedStepWaitLimit.count()) + " ms to deliver " + waitingFor +
+                     "; this run will not replay exactly");
+    }
+
+    // A fixed-step frame's wait for the worker to open the clip (or fail to).
+    void AwaitPrepared() {
+        if (!preparing || !shared)
+            return;
+        {
+            std::unique_lock lock(shared->mutex);
+            if (!shared->decoded.wait_for(lock, FixedStepWaitLimit,
+                                          [&] { return shared->opened || shared->failed; }))
+                ReportLate("the clip's size and length");
+        }
+        Sync();
+    }
+
+    // A fixed-step frame: the clock moves by exactly `delta` (not at all on the frame that shows
+    // the first picture, which starts it) and the frame takes every picture due by then, waiting for
+    // the decoder where it has not caught up yet. False, with the clock untouched, when the wait ran
+    // out: Advance then goes on as in a real-time run.
+    bool AdvanceFixed(double delta) {
+        std::unique_lock lock(shared->mutex);
+        const auto giveUp = std::chrono::steady_clock::now() + FixedStepWaitLimit;
+        double target = current ? time + std::max(0.0, delta) : time;
+        bool took = false;
+        bool late = false;
+        for (;;) {
+            while (!shared->queue.empty() &&
+                   (!current || shared->queue.front()->time <= target + TimeEpsilon)) {
+                if (!current)
+                    target = std::max(target, shared->queue.front()->time);
+                if (current)
+                    shared->pool.push_back(std::move(current));
+                current = std::move(shared->queue.front());
+                shared->queue.pop_front();
+                current->serial = ++serial;
+                took = true;
+            }
+            if (took)
+                shared->wake.notify_all(); // room in the queue for the worker
+            // Done when a picture that is not due yet is waiting, or nothing more will come.
+            if (shared->ended || (current && !shared->queue.empty()))
+                break;
+            if (!shared->decoded.wait_until(lock, giveUp,
+                                            [&] { return shared->ended || !shared->queue.empty(); })) {
+                late = true;
+                break;
+            }
+        }
+        ReportDecoderWarning();
+        if (late) {
+            ReportLate(current ? "the picture due" : "the first picture");
+            return false;
+        }
+        time = target;
+        stalled = false;
+        CheckEnd();
+        return true;
+    }
+
+    // With `shared->mutex` held: the clip is over once its last picture has had its time.
+    void CheckEnd() {
+        if (shared->ended && shared->queue.empty()) {
+            const double end = std::max(length, current ? current->time + frameDuration : 0.0);
+            if (time + TimeEpsilon >= end) {
+                time = end;
+                finished = true;
+                finishedPending = true;
+            }
+        }
+    }
+
+    void Advance(double delta) {
+        std::unique_lock lock(shared->mutex);
+        ReportDecoderWarning();
         // The clock starts with the first picture, so the opening frame is shown rather than skipped.
         const double target = current ? time + std::max(0.0, delta) : time;
         if (stalled) {
@@ -207,14 +301,7 @@ struct VideoPlayerCore::Impl {
             current->serial = ++serial;
             took = true;
         }
-        if (shared->ended && shared->queue.empty()) {
-            const double end = std::max(length, current ? current->time + frameDuration : 0.0);
-            if (time + TimeEpsilon >= end) {
-                time = end;
-                finished = true;
-                finishedPending = true;
-            }
-        }
+        CheckEnd();
         lock.unlock();
         if (took) {
             shared->wake.notify_all();
@@ -312,10 +399,21 @@ double VideoPlayerCore::Time() const {
     return impl->time;
 }
 
+void VideoPlayerCore::SetFixedStep(bool on) {
+    impl->fixedStep = on;
+}
+
 const VideoFrame* VideoPlayerCore::Update(double realDelta) {
+    const bool running = impl->playRequested && !impl->paused && !impl->finished;
+    if (impl->fixedStep && running) {
+        impl->AwaitPrepared();
+    }
     impl->Sync();
-    if (impl->prepared && impl->playRequested && !impl->paused && !impl->finished) {
-        impl->Advance(realDelta);
+    if (impl->prepared && running) {
+        // A fixed-step frame whose wait ran out goes on as a real-time one.
+        if (!impl->fixedStep || !impl->AdvanceFixed(realDelta)) {
+            impl->Advance(realDelta);
+        }
     }
     return impl->current.get();
 }

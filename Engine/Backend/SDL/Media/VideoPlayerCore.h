@@ -9,6 +9,7 @@
 
 #include "Engine/Backend/SDL/Media/VideoFrame.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,13 @@ public:
     int Height() const;
     // The clock: seconds from the clip's start.
     double Time() const;
+
+    // Fixed-step runs (headless, tests) replay exactly. With this on, Update waits, at most
+    // FixedStepWaitLimit per frame, until the clip is prepared and every picture due by the clock
+    // is decoded, and the clock moves by exactly each step: which picture a frame shows depends on
+    // the frame alone, not on how fast this machine decodes. Off, Update never blocks.
+    static constexpr std::chrono::milliseconds FixedStepWaitLimit{2000};
+    void SetFixedStep(bool on);
 
     // Advances the clock by `realDelta` seconds while playing and returns the picture to show (null
     // until the first one is decoded). While decoding lags the clock waits instead of skipping ahead.

@@ -41,6 +41,8 @@ public:
     int Height() const override { return core.Height(); }
     double Time() const override { return core.Time(); }
 
+    void SetFixedStep(bool on) override { core.SetFixedStep(on); }
+
     bool Update(double realDelta, Texture& target) override {
         const VideoFrame* frame = core.Update(realDelta);
         sound.Sync(core.IsPlaying() && frame != nullptr, core.IsPaused(), core.Time(), realDelta);
