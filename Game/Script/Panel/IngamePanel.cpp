@@ -17,6 +17,7 @@
 #include "QFXLib/Admob/AdsManager.h"
 #include "QFXLib/EventDispatcher/EventDispatcher.h"
 #include "QFXLib/HUDSystem/Manager/HUDSystem.h"
+#include "QFXLib/Tutorial/Scripts/IdleHint.h"
 
 #include <algorithm>
 #include <functional>
@@ -96,6 +97,7 @@ void IngamePanel::OnStart() {
 
     PlayIntro();
     AdsManager::Instance()->ShowBanner();
+    QFX::Tutorial::IdleHint::Attach(gameObject, [this] { return NextHint(); });
 
     auto& events = QFX::EventDispatcher::Instance();
     events.RegisterListener<EventKey::OnSpawnSession>(
@@ -364,6 +366,40 @@ void IngamePanel::MarkFinished(int id) {
         SetModePicture(CleanModeA, completeSprite, 0);
     else
         SetModePicture(CleanModeB, completeSprite, 1);
+    cleanFinished[id == CleanModeA ? 0 : 1] = true;
+}
+
+int IngamePanel::PageOf(const Engine::Transform* t) const {
+    for (; t; t = t->Parent())
+        for (std::size_t k = 0; k < menu.size(); ++k)
+            if (menu[k] && menu[k]->GetTransform() == t)
+                return static_cast<int>(k);
+    return -1;
+}
+
+std::optional<QFX::Tutorial::HintAction> IngamePanel::NextHint() const {
+    if (!canClick || RunningSession() || IsZooming() || IsCelebrating())
+        return std::nullopt;
+    for (int mode : {CleanModeA, CleanModeB}) {
+        if (cleanFinished[mode == CleanModeA ? 0 : 1])
+            continue;
+        const PlayModeItem* card = mode < static_cast<int>(playMode.size())
+                                       ? playMode[static_cast<std::size_t>(mode)].Get()
+                                       : nullptr;
+        // A card takes presses once the intro has opened the doors.
+        if (!card || !card->canClick)
+            return std::nullopt;
+        const int page = PageOf(card->GetTransform());
+        if (page < 0)
+            return std::nullopt;
+        if (page == currentMenuId)
+            return QFX::Tutorial::HintAction::TapOn(card->GetTransform());
+        const ButtonBase* toward = (page > currentMenuId ? nextButton : previousButton).Get();
+        if (!toward || !toward->GetGameObject()->ActiveInHierarchy())
+            return std::nullopt;
+        return QFX::Tutorial::HintAction::TapOn(toward->GetTransform());
+    }
+    return std::nullopt;
 }
 
 void IngamePanel::ReturnFlash() {

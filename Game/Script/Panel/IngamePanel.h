@@ -21,8 +21,10 @@
 #include "QFXLib/HUDSystem/Button/ButtonBase.h"
 #include "QFXLib/HUDSystem/UIPanel/Panel.h"
 #include "QFXLib/Interface/EventKey.h"
+#include "QFXLib/Tutorial/Scripts/HintAction.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -129,11 +131,17 @@ private:
     // Shows a finished game's picture on its card: play mode 2's, or play mode 3's for any other.
     void MarkFinished(int id);
     void Keep(Engine::Tween::Handle h);
+    // The idle hint's next action in the menu: the way to a cleaning game not finished yet (the
+    // page button toward its page, then its card); nothing while a game runs or the menu is busy.
+    std::optional<QFX::Tutorial::HintAction> NextHint() const;
+    // The page holding `t`, or -1.
+    int PageOf(const Engine::Transform* t) const;
 
     bool listening = false;
     Engine::Tween::Sequence zoomTween;
-    Engine::Tween::Handle celebrateStep; // the wait from a completion to its flash
-    int celebratedId = -1;               // the play mode being celebrated
-    int finishedOnReturn = -1;           // a finished play mode left mid-celebration, marked by the return
-    Engine::Tween::HandleList owned;     // every other tween this panel started
+    Engine::Tween::Handle celebrateStep;    // the wait from a completion to its flash
+    int celebratedId = -1;                  // the play mode being celebrated
+    int finishedOnReturn = -1;              // a finished play mode left mid-celebration, marked by the return
+    bool cleanFinished[2] = {false, false}; // the two cleaning games finished in this run
+    Engine::Tween::HandleList owned;        // every other tween this panel started
 };

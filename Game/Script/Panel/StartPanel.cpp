@@ -11,6 +11,7 @@
 #include "Game/Script/Panel/IngamePanel.h"
 #include "Game/Script/Panel/SettingPanel.h"
 #include "QFXLib/HUDSystem/Manager/HUDSystem.h"
+#include "QFXLib/Tutorial/Scripts/IdleHint.h"
 
 #include <random>
 
@@ -82,6 +83,14 @@ void StartPanel::OnStart() {
     if (settingButton)
         settingButton->onClick += Engine::MakeCallback(this, &StartPanel::OnSettingClick);
     PlayStartIntro();
+    QFX::Tutorial::IdleHint::Attach(gameObject, [this] { return NextHint(); });
+}
+
+std::optional<QFX::Tutorial::HintAction> StartPanel::NextHint() const {
+    const ButtonBase* play = playButton.Get();
+    if (!play || !play->interactable || !play->GetGameObject()->ActiveInHierarchy())
+        return std::nullopt;
+    return QFX::Tutorial::HintAction::TapOn(play->GetTransform());
 }
 
 void StartPanel::OnDestroy() {

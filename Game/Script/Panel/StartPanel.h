@@ -13,7 +13,9 @@
 #include "Game/Script/SkeletalAnimation/CharacterAnimation.h"
 #include "QFXLib/HUDSystem/Button/ButtonBase.h"
 #include "QFXLib/HUDSystem/UIPanel/Panel.h"
+#include "QFXLib/Tutorial/Scripts/HintAction.h"
 
+#include <optional>
 #include <vector>
 
 class StartPanel : public Panel {
@@ -60,6 +62,8 @@ protected:
 private:
     bool CheckSceneData() const;
     void OnPlaySlideEnd();
+    // The idle hint's next action: a press of play, once it has slid in.
+    std::optional<QFX::Tutorial::HintAction> NextHint() const;
 
     std::vector<Engine::Tween::Handle> owned; // every other tween and delayed call this panel started
 };
