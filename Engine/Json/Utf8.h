@@ -54,6 +54,9 @@ inline std::uint64_t PlainStops(std::uint64_t w) {
 // How many bytes from s[i] on a JSON string holds as they are: printable ASCII other than the quote
 // and the backslash. Eight bytes are looked at a time, since record texts are mostly such runs.
 inline std::size_t PlainRunLength(std::string_view s, std::size_t i) {
+    // A caller stepping over an escape at the very end may ask from one past the end.
+    if (i >= s.size())
+        return 0;
     const std::size_t start = i;
     if constexpr (std::endian::native == std::endian::little) {
         while (s.size() - i >= 8) {

@@ -6,7 +6,7 @@ namespace QFX::Common {
 
 namespace {
 Engine::Routine IEWaitInternet(std::function<void()> callback) {
-    co_await Engine::WaitUntil([] { return InternetManager::IsInternetAvailable(); });
+    co_await Engine::WaitUntil{[] { return InternetManager::IsInternetAvailable(); }};
     if (callback)
         callback();
 }

@@ -207,7 +207,7 @@ Engine::Routine VexaAdsNetworking::WaitPostData(std::function<void()> onComplete
             if (Engine::Component* manager = s.manager.Get())
                 manager->StartRoutine(IpLookup());
         }
-        co_await Engine::WaitUntil([] { return TheState().dataPost.has_value(); });
+        co_await Engine::WaitUntil{[] { return TheState().dataPost.has_value(); }};
     }
     TheState().waiting = {};
     onComplete();
@@ -230,7 +230,7 @@ Engine::Routine VexaAdsNetworking::IpLookup() {
                                        });
     // Plain pointers in the wait's condition: the routine's frame keeps the objects alive.
     const Lookup* waitingFor = lookup.get();
-    co_await Engine::WaitUntil([waitingFor] { return waitingFor->finished; });
+    co_await Engine::WaitUntil{[waitingFor] { return waitingFor->finished; }};
     AdsManager::Log(ConstValue::VexaAds, std::string("Get ip: ") + (lookup->ok ? "Success" : "Fail"),
                     enableLog);
     std::string country = Unknow, region = Unknow;
@@ -294,7 +294,7 @@ Engine::Routine VexaAdsNetworking::RequestServer(std::string cmd, RequestMethob 
         request->SetCaFile(ca);
     request->Send();
     const Engine::Web::WebRequest* sent = request.get();
-    co_await Engine::WaitUntil([sent] { return sent->IsDone(); });
+    co_await Engine::WaitUntil{[sent] { return sent->IsDone(); }};
 
     const auto& answer = request->Response();
     using Engine::Web::WebResult;

@@ -95,7 +95,7 @@ void VexaAdsIconManager::InitListIcons() {
 }
 
 Engine::Routine VexaAdsIconManager::IECreateServerIcons() {
-    co_await Engine::WaitRealSeconds(0.1f);
+    co_await Engine::WaitRealSeconds{0.1f};
     pending = {};
     if (!house)
         co_return;

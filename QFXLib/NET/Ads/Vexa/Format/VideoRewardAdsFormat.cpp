@@ -131,10 +131,10 @@ Engine::Routine VideoRewardAdsFormat::PlayVideo(std::string path) {
     player->url = path;
     player->Prepare();
     // A file that cannot be prepared leaves the surface empty; the countdown and reward go on.
-    co_await Engine::WaitUntil([this] {
+    co_await Engine::WaitUntil{[this] {
         return !bannerVideo_VideoPlayer || bannerVideo_VideoPlayer->IsPrepared() ||
                bannerVideo_VideoPlayer->PrepareFailed();
-    });
+    }};
     if (!bannerVideo_VideoPlayer || !bannerVideo_VideoPlayer->IsPrepared())
         co_return;
     bannerVideo_VideoPlayer->Play();
