@@ -21,22 +21,18 @@ void Backdrop::Describe(Fields<Backdrop>& f) {
     f.Field("keepParentWidth", &Backdrop::keepParentWidth);
 }
 
-Backdrop::Crop Backdrop::CoverCrop(float pictureAspect, float areaAspect) {
-    Crop crop;
-    if (!(pictureAspect > 0) || !(areaAspect > 0) || !std::isfinite(pictureAspect) ||
-        !std::isfinite(areaAspect))
-        return crop;
-    if (areaAspect > pictureAspect) {
-        // A wider area: the picture's full width, the middle of its height.
-        const float shown = pictureAspect / areaAspect;
-        crop.v0 = (1 - shown) / 2;
-        crop.v1 = crop.v0 + shown;
-    } else if (areaAspect < pictureAspect) {
-        const float shown = areaAspect / pictureAspect;
-        crop.u0 = (1 - shown) / 2;
-        crop.u1 = crop.u0 + shown;
+Rect Backdrop::FitRect(float pictureAspect, const Rect& area) {
+    if (!(pictureAspect > 0) || !std::isfinite(pictureAspect) || !(area.width > 0) || !(area.height > 0))
+        return area;
+    Rect inner = area;
+    if (area.width / area.height > pictureAspect) {
+        inner.width = area.height * pictureAspect;
+        inner.x = area.x + (area.width - inner.width) / 2;
+    } else {
+        inner.height = area.width / pictureAspect;
+        inner.y = area.y + (area.height - inner.height) / 2;
     }
-    return crop;
+    return inner;
 }
 
 void Backdrop::Fit() {
@@ -69,19 +65,32 @@ void Backdrop::AppendDraws(std::vector<DrawCommand>& out) {
     const Rect area = rt->WorldRect();
     if (!(area.width > 0) || !(area.height > 0))
         return;
-    const float pictureAspect = sprite->width > 0 && sprite->height > 0
-                                    ? static_cast<float>(sprite->width) / static_cast<float>(sprite->height)
-                                    : area.width / area.height;
-    const Crop crop = CoverCrop(pictureAspect, area.width / area.height);
+    const bool sized = sprite->width > 0 && sprite->height > 0;
+    const float pictureAspect = sized ? static_cast<float>(sprite->width) / static_cast<float>(sprite->height)
+                                      : area.width / area.height;
+    const Rect inner = FitRect(pictureAspect, area);
     DrawCommand c;
     c.source = gameObject;
     c.sprite = sprite;
-    // The whole picture's size at this scale: an SVG is rasterised sharp for the part shown.
-    c.imageWorldSize = {area.width / (crop.u1 - crop.u0), area.height / (crop.v1 - crop.v0)};
-    const Vector2 p0 = area.Min(), p1 = area.Max();
-    const DrawVertex bl{p0, {crop.u0, crop.v0}, color}, br{{p1.x, p0.y}, {crop.u1, crop.v0}, color},
-        tr{p1, {crop.u1, crop.v1}, color}, tl{{p0.x, p1.y}, {crop.u0, crop.v1}, color};
-    c.vertices = {bl, br, tr, bl, tr, tl};
+    // The picture's size at this scale, so an SVG is rasterised sharp.
+    c.imageWorldSize = {inner.width, inner.height};
+    auto quad = [&](Vector2 p0, Vector2 p1, float u0, float v0, float u1, float v1) {
+        if (!(p1.x - p0.x > 0) || !(p1.y - p0.y > 0))
+            return;
+        const DrawVertex bl{p0, {u0, v0}, color}, br{{p1.x, p0.y}, {u1, v0}, color}, tr{p1, {u1, v1}, color},
+            tl{{p0.x, p1.y}, {u0, v1}, color};
+        c.vertices.insert(c.vertices.end(), {bl, br, tr, bl, tr, tl});
+    };
+    const Vector2 a0 = area.Min(), a1 = area.Max(), i0 = inner.Min(), i1 = inner.Max();
+    quad(i0, i1, 0, 0, 1, 1);
+    // The bands beyond the picture repeat its outermost texels (half a texel in from the edge, so a
+    // filtering renderer samples nothing past it). Pictures keep outlines off their border for this.
+    const float du = sized ? 0.5f / static_cast<float>(sprite->width) : 0;
+    const float dv = sized ? 0.5f / static_cast<float>(sprite->height) : 0;
+    quad({i0.x, i1.y}, {i1.x, a1.y}, 0, 1 - dv, 1, 1 - dv); // above
+    quad({i0.x, a0.y}, {i1.x, i0.y}, 0, dv, 1, dv);         // below
+    quad({a0.x, i0.y}, {i0.x, i1.y}, du, 0, du, 1);         // left
+    quad({i1.x, i0.y}, {a1.x, i1.y}, 1 - du, 0, 1 - du, 1); // right
     out.push_back(std::move(c));
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // A full-screen backdrop picture that keeps its shape on any screen. Its rectangle is the camera's
 // whole view, centred on its parent (a screen, a game or one page of a strip); the picture is scaled
-// evenly to cover that rectangle and the overhang on one axis is cut off equally on both sides, so a
-// screen narrower or wider than the picture shows neither bars of sky colour nor a squashed picture,
-// and nothing spills past the view. Takes the pointer like an image.
+// evenly to fit that rectangle, shown whole and centred, and the rest of the rectangle (above and
+// below on a narrower screen, beside it on a wider one) continues the picture's edge rows or columns
+// outward, so a screen of any shape shows neither bars of sky colour, nor a squashed picture, nor a
+// picture cut at its sides, and nothing spills past the view. Takes the pointer like an image.
 // Designer fields: sprite, color, raycastTarget, keepParentWidth.
 
 #include "Engine/Reflection/Fields.h"
@@ -22,12 +23,9 @@ public:
     // sit right beside it, must not reach over them.
     bool keepParentWidth = false;
 
-    // The part of the picture shown, 0..1 with v up: all of one axis, the middle of the other.
-    struct Crop {
-        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    };
-    // What of a picture of `pictureAspect` (width / height) covers an area of `areaAspect`.
-    static Crop CoverCrop(float pictureAspect, float areaAspect);
+    // Where a picture of `pictureAspect` (width / height) is shown whole in `area`: the largest
+    // rectangle of its shape inside it, centred. The whole area when the aspect is no number.
+    static Rect FitRect(float pictureAspect, const Rect& area);
 
     // Sets the rectangle to the main camera's view around the parent's centre (done every frame, so a
     // window resized or turned full screen is covered at once).
