@@ -5,6 +5,7 @@
 #include "Engine/Core/Math.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 namespace Engine {
 
 struct Sprite {
+    using PixelBuffer = std::shared_ptr<const std::vector<std::uint8_t>>;
+
     std::string name; // asset name, or a description for run-time sprites
     std::string path; // file, empty for run-time sprites
     enum class Kind { Svg, Raster } kind = Kind::Raster;
@@ -20,14 +23,30 @@ struct Sprite {
     Vector2 pivot{0.5f, 0.5f};
     // Sliced borders in pixels (left, bottom, right, top); all zero draws the sprite stretched.
     float borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
-    // RGBA8 pixels at the natural size when known (run-time sprites, decoded rasters).
-    std::shared_ptr<const std::vector<std::uint8_t>> pixels;
+    // RGBA8 pixels at the natural size, set for run-time sprites. A file's are not kept from the
+    // start (drawing makes its own copies at the drawn size): Pixels() decodes them when first asked.
+    PixelBuffer pixels;
     // Owned by the drawing backend.
     std::shared_ptr<void> backendData;
 
     Vector2 SizeInUnits() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
     // Alpha 0..1 at u, v in 0..1 (v up); 1 when the pixels are not known.
     float AlphaAt(float u, float v) const;
+
+    // The pixels at the natural size: `pixels`, or for a file the decoded file (once; kept from
+    // then on). Null when the file does not decode (logged once) or no decoder is installed.
+    const PixelBuffer& Pixels() const;
+
+    // How a file sprite's pixels are decoded at its natural size (installed by the drawing backend).
+    using PixelDecoder =
+        std::function<bool(const Sprite& sprite, std::vector<std::uint8_t>& rgba, std::string& error)>;
+    static void SetPixelDecoder(PixelDecoder decoder);
+    // File decodes done through Pixels() so far (a test sees which work waits for a first use).
+    static std::size_t PixelDecodes();
+
+    // Pixels()'s own state (public only so that a sprite stays a plain aggregate).
+    mutable PixelBuffer decoded;
+    mutable bool decodeTried = false;
 };
 
 } // namespace Engine
