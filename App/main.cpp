@@ -100,7 +100,7 @@ int Run(const CommandLine& cl) {
     options.headless = backend->IsHeadless();
     options.seed = cl.seed;
     options.fixedStep = options.headless ? 1.0f / 60.0f : 0.0f;
-    options.drawEveryFrame = !options.headless;
+    options.drawEveryFrame = !options.headless || cl.drawEveryFrame;
     int code = 0;
     {
         Engine::Runtime runtime(*backend, options);
