@@ -605,7 +605,9 @@ struct SdlDrawer::Impl {
                 continue;
             }
             plan.clip = Meet(plan.clip, window);
-            const bool covered = Empty(plan.clip);
+            // Text has no bounds here: only its clip tells it is covered.
+            const bool covered =
+                Empty(plan.clip) || (c.kind != DrawCommand::Kind::Text && Empty(Meet(plan.clip, Bounds(c))));
             if (covered)
                 ++stats.covered;
             if (c.kind == DrawCommand::Kind::Text) {
