@@ -59,9 +59,11 @@ constexpr std::size_t CacheBudgetBytes = 64u * 1024u * 1024u;
 // machine, so that the drawer seldom has to wait in the due frame.
 constexpr std::uint64_t MinLeadFrames = 3;
 constexpr double PixelsPerWorkerFrame = 200000.0;
-// Images still being made for more than this share of the screen: the frame keeps the last picture
-// (a scene appears whole a few frames later rather than over an empty background).
-constexpr double HoldShare = 0.5;
+// Images still being made for more than this share of the screen, or this many of them (a new scene
+// rather than one thing appearing): the frame keeps the last picture, so the scene appears whole a
+// few frames later rather than piece by piece over an empty background.
+constexpr double HoldShare = 0.25;
+constexpr std::size_t HoldCount = 8;
 // An SVG whose drawn size changed this recently counts as animated.
 constexpr std::uint64_t SettleFrames = 15;
 // A raster this close to the drawn size is used as it is (drawn very slightly scaled).
@@ -1125,9 +1127,10 @@ void SdlDrawer::Draw(const DrawList& list, int width, int height) {
     d.lastListFrame = list.frame;
 
     const bool sameSurface = surface && surface->w == d.lastSurfaceWidth && surface->h == d.lastSurfaceHeight;
-    d.stats.heldPicture =
-        d.raster && d.continuous && sameSurface && surface != d.scratch &&
-        d.deferredPixels >= HoldShare * static_cast<double>(d.screen.x1) * static_cast<double>(d.screen.y1);
+    d.stats.heldPicture = d.raster && d.continuous && sameSurface && surface != d.scratch &&
+                          (d.deferredPixels >= HoldShare * static_cast<double>(d.screen.x1) *
+                                                   static_cast<double>(d.screen.y1) ||
+                           d.stats.deferred >= HoldCount);
     if (surface)
         d.lastSurfaceWidth = surface->w, d.lastSurfaceHeight = surface->h;
     if (d.stats.heldPicture) {

@@ -53,7 +53,8 @@ public:
     // Clears to the list's background and draws it into the current target of `width` x `height` px.
     // Lists whose frame numbers follow each other are drawn continuously: an image not made yet is
     // asked of the workers and the command waits for it (another raster of the same SVG standing in
-    // meanwhile); while such images would fill half the screen, the last picture stays instead.
+    // meanwhile); while such images would fill a quarter of the screen or are many, the last
+    // picture stays instead.
     // What is covered by an opaque image drawn later is not drawn, only prepared.
     void Draw(const DrawList& list, int width, int height);
     // Whether a software renderer's picture is written by the drawer itself (the default) or through
