@@ -52,7 +52,7 @@ SDL_Color ToSdl(Color c) {
 
 constexpr std::uint64_t EvictAfterFrames = 600; // about ten seconds undrawn
 // Images held beyond this are freed, least recently drawn first (never one drawn this frame).
-constexpr std::size_t CacheBudgetBytes = 64u * 1024u * 1024u;
+constexpr std::size_t CacheBudgetBytes = 48u * 1024u * 1024u;
 // While drawing frame after frame, an image asked of the workers is due a few frames later at the
 // soonest, later when it is large (one worker makes it) and later still behind a queue of large
 // ones (all the workers share the queue): about what a worker rasterises in a frame on a busy
