@@ -486,6 +486,7 @@ struct SdlDrawer::Impl {
     };
     std::vector<Plan> plans;
     double deferredPixels = 0;
+    Raster::ClipRect uncovered; // what no opaque image covers: only there the background shows
 
     static bool Empty(const Raster::ClipRect& r) { return r.x1 <= r.x0 || r.y1 <= r.y0; }
     static Raster::ClipRect Meet(const Raster::ClipRect& a, const Raster::ClipRect& b) {
@@ -647,6 +648,7 @@ struct SdlDrawer::Impl {
             if (tex && !pending && Occludes(c, *tex, window, through, plan))
                 window = through;
         }
+        uncovered = window;
     }
 
     void DrawPlanned(const DrawCommand& c, const Plan& plan) {
@@ -1146,7 +1148,8 @@ void SdlDrawer::Draw(const DrawList& list, int width, int height) {
         SDL_LockSurface(surface);
         d.target = {static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4,
                     std::min(d.width, surface->w), std::min(d.height, surface->h), layout};
-        Raster::Clear(d.target, d.screen, {bg.r, bg.g, bg.b, 255});
+        // Under an opaque image the background would only be painted over.
+        Raster::Clear(d.target, d.uncovered, {bg.r, bg.g, bg.b, 255});
     } else {
         SDL_SetRenderDrawColor(d.renderer, bg.r, bg.g, bg.b, 255);
         SDL_RenderSetClipRect(d.renderer, nullptr);
