@@ -1,7 +1,7 @@
 // Installs the SDL image decoders into the engine as soon as the program starts (decoding needs no
-// window): sprite files are checked when loaded and give their pixels at the natural size when first
-// asked (alpha hit tests, scratch surfaces) on every backend, and run-time sprites can be made from
-// downloaded bytes.
+// window): sprite files are checked when loaded and give their pixels when first asked (at the
+// natural size for scratch surfaces, as a small alpha mask for hit tests) on every backend, and
+// run-time sprites can be made from downloaded bytes.
 //
 // Loading keeps no pixels: drawing rasterises each file at the size it is drawn, so copies at the
 // natural size kept for every sprite would be memory that nothing reads, and the rasterising that
@@ -46,32 +46,46 @@ bool CheckSpriteFile(Sprite& s, std::string& error) {
     return true;
 }
 
-bool DecodeSpritePixels(const Sprite& s, std::vector<std::uint8_t>& rgba, std::string& error) {
+// The file's pixels at `width` x `height`: an SVG rasterised at that size, a PNG/JPEG decoded and
+// sampled to it (nearest texel).
+bool DecodeSpritePixels(const Sprite& s, int width, int height, std::vector<std::uint8_t>& rgba,
+                        std::string& error) {
+    PixelImage image;
     if (s.kind == Sprite::Kind::Svg) {
         SvgRasterizer once(SvgRasterizer::Limits{1, 1});
-        auto raster = once.RasterizeFile(s.path, s.width, s.height, error);
+        auto raster = once.RasterizeFile(s.path, width, height, error);
         if (!raster)
             return false;
-        if (raster->width != s.width || raster->height != s.height) {
-            // A document whose box is not its declared aspect: the raster is smaller on one side.
-            rgba.assign(static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height) * 4, 0);
-            for (int y = 0; y < std::min(raster->height, s.height); ++y)
-                std::copy_n(raster->rgba.data() + static_cast<std::size_t>(y) * raster->width * 4,
-                            static_cast<std::size_t>(std::min(raster->width, s.width)) * 4,
-                            rgba.data() + static_cast<std::size_t>(y) * s.width * 4);
-            return true;
-        }
-        rgba = raster->rgba;
+        image = *raster;
+    } else if (!ImageDecoder::DecodeFile(s.path, image, error)) {
+        return false;
+    }
+    if (image.width == width && image.height == height) {
+        rgba = std::move(image.rgba);
         return true;
     }
-    PixelImage image;
-    if (!ImageDecoder::DecodeFile(s.path, image, error))
-        return false;
-    if (image.width != s.width || image.height != s.height) {
-        error = "the file changed size since it was loaded";
-        return false;
+    // Another size: an SVG whose box is not its declared aspect (the raster is smaller on one side,
+    // the rest left transparent), or a file sampled to the size asked.
+    const bool sample = s.kind != Sprite::Kind::Svg;
+    rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    for (int y = 0; y < height; ++y) {
+        const int sy = sample ? y * image.height / height : y;
+        if (sy >= image.height)
+            break;
+        for (int x = 0; x < width; ++x) {
+            const int sx = sample ? x * image.width / width : x;
+            if (sx >= image.width)
+                break;
+            std::copy_n(image.rgba.data() +
+                            (static_cast<std::size_t>(sy) * static_cast<std::size_t>(image.width) +
+                             static_cast<std::size_t>(sx)) *
+                                4,
+                        4,
+                        rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                       static_cast<std::size_t>(x)) *
+                                          4);
+        }
     }
-    rgba = std::move(image.rgba);
     return true;
 }
 
