@@ -57,8 +57,11 @@ constexpr std::size_t CacheBudgetBytes = 48u * 1024u * 1024u;
 // soonest, later when it is large (one worker makes it) and later still behind a queue of large
 // ones (all the workers share the queue): about what a worker rasterises in a frame on a busy
 // machine, so that the drawer seldom has to wait in the due frame.
+// The frames depend on these figures only, never on the machine (its number of cores), so a run
+// replays exactly anywhere.
 constexpr std::uint64_t MinLeadFrames = 3;
 constexpr double PixelsPerWorkerFrame = 200000.0;
+constexpr double NominalWorkers = 2;
 // Images still being made for more than this share of the screen, or this many of them (a new scene
 // rather than one thing appearing): the frame keeps the last picture, so the scene appears whole a
 // few frames later rather than piece by piece over an empty background.
@@ -272,7 +275,7 @@ struct SdlDrawer::Impl {
     std::uint64_t DueFrame(double pixels) {
         const double frames = pixels / PixelsPerWorkerFrame;
         const auto now = static_cast<double>(listFrame);
-        pipeline = std::max(pipeline, now) + frames / static_cast<double>(workerCount);
+        pipeline = std::max(pipeline, now) + frames / NominalWorkers;
         return std::max({listFrame + MinLeadFrames, static_cast<std::uint64_t>(std::ceil(now + 1 + frames)),
                          static_cast<std::uint64_t>(std::ceil(pipeline)) + 1});
     }
