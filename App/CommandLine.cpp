@@ -65,6 +65,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
         } else if (a == "--frame-stats") {
             if (!value(out.frameStats))
                 return false;
+        } else if (a == "--draw-every-frame") {
+            out.drawEveryFrame = true;
         } else if (a == "--log") {
             if (!value(out.logFile))
                 return false;
@@ -129,6 +131,7 @@ const char* CommandLine::Usage() {
            "  --screenshot FILE   write the last frame as a PNG when the run ends\n"
            "  --log FILE          also write the log to FILE\n"
            "  --frame-stats FILE  write each frame's duration in milliseconds to FILE (CSV)\n"
+           "  --draw-every-frame  draw every frame of a headless run too, as a window does\n"
            "  --ads-server URL    the ad network's server (kept in the settings; empty: no ads)\n"
            "  --ads-ca FILE       CA certificate that server's HTTPS is checked with (kept in the settings)\n"
            "  --size WxH          the window's or the offscreen picture's size in pixels\n"

@@ -19,6 +19,8 @@ struct CommandLine {
     std::string screenshot;
     std::string logFile;
     std::string frameStats; // each frame's duration is written here (empty: nowhere)
+    // Headless runs draw only the pictures asked for; this draws every frame as a window does.
+    bool drawEveryFrame = false;
     // The ad network the app talks to, written to the settings store at start (empty: none).
     std::optional<std::string> adsServer;
     std::optional<std::string> adsCa;

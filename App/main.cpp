@@ -17,6 +17,7 @@
 #include "Platform/Network/NetworkReachability.h"
 
 #include <chrono>
+#include <malloc.h>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -100,7 +101,7 @@ int Run(const CommandLine& cl) {
     options.headless = backend->IsHeadless();
     options.seed = cl.seed;
     options.fixedStep = options.headless ? 1.0f / 60.0f : 0.0f;
-    options.drawEveryFrame = !options.headless;
+    options.drawEveryFrame = !options.headless || cl.drawEveryFrame;
     int code = 0;
     {
         Engine::Runtime runtime(*backend, options);
@@ -172,6 +173,11 @@ int Run(const CommandLine& cl) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Pictures of megabytes come and go (rasters, decoded files, video frames): blocks from 256 KiB
+    // are mapped and unmapped on their own. Left to itself the C library raises that threshold
+    // after each one freed, and freed pictures then stay resident in its heaps (some 50 MB of a
+    // play-through).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     CommandLine cl;
     std::string error;
     if (!CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), cl, error)) {

@@ -10,6 +10,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Statics.h"
 #include "Engine/Runtime/Runtime.h"
+#include "Engine/Runtime/Time.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Storage/Paths.h"
 #include "PeakMemory.h"
@@ -35,7 +36,7 @@ constexpr const char* ToPage2 =
 struct Screen {
     const char* name;
     std::string script;  // from the intro film to the frame measured
-    bool frozen = false; // measured frames add no time, so every one draws the same moment
+    bool frozen = false; // measured frames add no game time, so every one draws the same moment
 };
 
 std::vector<Screen> Screens() {
@@ -101,16 +102,20 @@ void BM_Screen(benchmark::State& state, const Screen& screen) {
             error = "the screen was not reached: " + (error.empty() ? script.Failure() : error);
             state.SkipWithError(error.c_str());
         } else {
+            // A fixed-step run always advances by its step: a held moment is held by the time scale
+            // (the screens' tweens run on game time).
+            if (screen.frozen)
+                Engine::Time::SetTimeScale(0);
             // A window draws every frame: the screen's images are made and sizes have settled by now.
             for (int i = 0; i < 30; ++i) {
-                runtime.Frame(screen.frozen ? 0.0f : -1.0f);
+                runtime.Frame();
                 backend.Render(runtime);
             }
             std::size_t peak = 0;
             const auto before = backend.Drawer()->GetStats();
             for (auto _ : state) {
                 BenchMemory::ResetPeak();
-                runtime.Frame(screen.frozen ? 0.0f : -1.0f);
+                runtime.Frame();
                 backend.Render(runtime);
                 peak = std::max(peak, BenchMemory::PeakAboveStart());
             }
@@ -121,6 +126,7 @@ void BM_Screen(benchmark::State& state, const Screen& screen) {
             state.counters["PeakBytes"] = benchmark::Counter(
                 static_cast<double>(peak), benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
         }
+        Engine::Time::SetTimeScale(1);
         runtime.Quit();
     }
     backend.Shutdown();

@@ -8,6 +8,7 @@
 #include "Engine/Render/Texture.h"
 #include "Engine/UI/Text.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,9 @@ struct DrawCommand {
 };
 
 struct DrawList {
+    // The runtime's frame the list was built in: a drawer tells frames drawn one after another
+    // from a picture drawn on its own.
+    std::uint64_t frame = 0;
     bool hasCamera = false;
     Rect view{-8.888889f, -5, 17.777778f, 10}; // world rectangle shown
     Color background = Color::Black();

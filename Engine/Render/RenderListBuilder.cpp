@@ -7,6 +7,7 @@
 #include "Engine/Render/LineRenderer.h"
 #include "Engine/Render/ParticleSystem.h"
 #include "Engine/Render/SpriteRenderer.h"
+#include "Engine/Runtime/Runtime.h"
 #include "Engine/Scene/GameObject.h"
 #include "Engine/Scene/RectTransform.h"
 #include "Engine/Scene/SceneManager.h"
@@ -619,6 +620,7 @@ void RenderListBuilder::LineGeometry(const std::vector<Vector2>& input, float wi
 
 void RenderListBuilder::Build(SceneManager& scenes, DrawList& out) {
     out.commands.clear();
+    out.frame = Runtime::Exists() ? Runtime::Current().FrameIndex() : 0;
     Camera* camera = Camera::Main();
     out.hasCamera = camera != nullptr;
     if (camera) {

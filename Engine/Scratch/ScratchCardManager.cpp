@@ -50,9 +50,10 @@ void ScratchCardManager::RebuildMaterial() {
     materialPixels.reset();
     materialWidth = materialHeight = 0;
     const Sprite* s = surfaceSprite.get();
-    if (s && s->pixels && s->width > 0 && s->height > 0 &&
-        s->pixels->size() >= static_cast<std::size_t>(s->width) * static_cast<std::size_t>(s->height) * 4) {
-        materialPixels = s->pixels;
+    const Sprite::PixelBuffer pixels = s ? s->Pixels() : nullptr;
+    if (s && pixels && s->width > 0 && s->height > 0 &&
+        pixels->size() >= static_cast<std::size_t>(s->width) * static_cast<std::size_t>(s->height) * 4) {
+        materialPixels = pixels;
         materialWidth = s->width;
         materialHeight = s->height;
     } else if (s) {

@@ -62,8 +62,10 @@ TEST(SpriteDecoding, SpriteFilesGetPixelsAndBrokenFilesAreRefused) {
         Testing::Harness h(o);
         auto button = Assets::LoadSprite("Sprites/Button");
         ASSERT_TRUE(button);
-        ASSERT_TRUE(button->pixels) << "SVG sprites carry pixels at their natural size for alpha hit tests";
+        EXPECT_FALSE(button->pixels) << "a file's pixels are not kept from the start";
         EXPECT_EQ(button->width, 260);
+        ASSERT_TRUE(button->Pixels()) << "SVG sprites give pixels at their natural size for alpha hit tests";
+        EXPECT_EQ(button->Pixels()->size(), static_cast<std::size_t>(260 * button->height * 4));
         EXPECT_LT(button->AlphaAt(0.01f, 0.01f), 0.5f) << "the round button's corner is transparent";
         EXPECT_GT(button->AlphaAt(0.5f, 0.5f), 0.5f);
 

@@ -98,6 +98,10 @@ bool SdlBackend::Start(std::string& error) {
 bool SdlBackend::StartWindow(std::string& error) {
     if (!InitCommon(error))
         return false;
+    // A software renderer's picture goes to the window as it is (X11 shared memory) rather than
+    // through an OpenGL texture: with a software OpenGL that costs a copy per frame, a long first
+    // frame and some 100 MB. SDL_FRAMEBUFFER_ACCELERATION in the environment still decides.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window = SDL_CreateWindow("Borrik", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
                               options.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {

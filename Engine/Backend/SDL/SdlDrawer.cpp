@@ -1,7 +1,9 @@
 #include "Engine/Backend/SDL/SdlDrawer.h"
 
+#include "Engine/Backend/SDL/ImagePreparer.h"
 #include "Engine/Backend/SDL/Media/ImageDecoder.h"
 #include "Engine/Backend/SDL/Media/SvgRasterizer.h"
+#include "Engine/Backend/SDL/Raster/Opacity.h"
 #include "Engine/Backend/SDL/Raster/SpanRaster.h"
 #include "Engine/Core/Log.h"
 
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <thread>
 #include <unordered_map>
 
 namespace Engine::Backend {
@@ -38,6 +41,8 @@ struct CachedTexture {
     int width = 0, height = 0;
     std::uint64_t serial = 0;
     std::uint64_t lastFrame = 0;
+    std::size_t bytes = 0;
+    Raster::Opacity opacity;
 };
 
 SDL_Color ToSdl(Color c) {
@@ -46,6 +51,22 @@ SDL_Color ToSdl(Color c) {
 }
 
 constexpr std::uint64_t EvictAfterFrames = 600; // about ten seconds undrawn
+// Images held beyond this are freed, least recently drawn first (never one drawn this frame).
+constexpr std::size_t CacheBudgetBytes = 48u * 1024u * 1024u;
+// While drawing frame after frame, an image asked of the workers is due a few frames later at the
+// soonest, later when it is large (one worker makes it) and later still behind a queue of large
+// ones (all the workers share the queue): about what a worker rasterises in a frame on a busy
+// machine, so that the drawer seldom has to wait in the due frame.
+// The frames depend on these figures only, never on the machine (its number of cores), so a run
+// replays exactly anywhere.
+constexpr std::uint64_t MinLeadFrames = 3;
+constexpr double PixelsPerWorkerFrame = 200000.0;
+constexpr double NominalWorkers = 2;
+// Images still being made for more than this share of the screen, or this many of them (a new scene
+// rather than one thing appearing): the frame keeps the last picture, so the scene appears whole a
+// few frames later rather than piece by piece over an empty background.
+constexpr double HoldShare = 0.25;
+constexpr std::size_t HoldCount = 8;
 // An SVG whose drawn size changed this recently counts as animated.
 constexpr std::uint64_t SettleFrames = 15;
 // A raster this close to the drawn size is used as it is (drawn very slightly scaled).
@@ -91,6 +112,21 @@ struct SdlDrawer::Impl {
     SvgRasterizer svg{SvgRasterizer::Limits{16, 32u * 1024u * 1024u}};
     std::uint64_t frame = 0;
     Stats stats;
+    // Files rasterised and decoded off this thread; what each outstanding request was for.
+    const int workerCount = static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2u, 1u, 3u));
+    ImagePreparer preparer{workerCount};
+    struct Asked {
+        std::string path;
+        bool svg = false;
+        int width = 0, height = 0;
+    };
+    std::unordered_map<std::string, Asked> asked;
+    // The list's frame number, and whether it follows the one drawn before (drawing continuously:
+    // new images are asked of the workers and shown when due, rather than made inside the frame).
+    std::uint64_t listFrame = 0, lastListFrame = 0;
+    bool drawnBefore = false, continuous = false;
+    double pipeline = 0; // frame by which the workers are through what was asked so far
+    int lastSurfaceWidth = 0, lastSurfaceHeight = 0;
     Rect view;
     int width = 1, height = 1;
     std::vector<SDL_Vertex> vertices;
@@ -121,11 +157,16 @@ struct SdlDrawer::Impl {
     CachedTexture Upload(const std::uint8_t* rgba, int w, int h, int pitch, bool streaming) {
         CachedTexture c;
         c.width = w, c.height = h;
+        c.bytes = static_cast<std::size_t>(std::max(0, w)) * static_cast<std::size_t>(std::max(0, h)) * 4;
         if (raster) {
             c.image = std::make_shared<Raster::Image>(Raster::MakeImage(rgba, w, h, pitch, target.layout));
+            if (!streaming)
+                c.opacity = Raster::FindOpacity(*c.image);
             return c;
         }
         c.texture = UploadTexture(rgba, w, h, pitch, streaming);
+        if (!streaming)
+            c.opacity = Raster::FindOpacity(rgba, w, h, pitch);
         return c;
     }
 
@@ -229,7 +270,97 @@ struct SdlDrawer::Impl {
         return "svg:" + path + ":" + std::to_string(w) + "x" + std::to_string(h);
     }
 
-    const CachedTexture* SpriteTexture(Sprite& s, Vector2 worldSize) {
+    // When an image asked of the workers is due: after the least lead, after the time one worker
+    // takes for it, and after what is queued before it.
+    std::uint64_t DueFrame(double pixels) {
+        const double frames = pixels / PixelsPerWorkerFrame;
+        const auto now = static_cast<double>(listFrame);
+        pipeline = std::max(pipeline, now) + frames / NominalWorkers;
+        return std::max({listFrame + MinLeadFrames, static_cast<std::uint64_t>(std::ceil(now + 1 + frames)),
+                         static_cast<std::uint64_t>(std::ceil(pipeline)) + 1});
+    }
+    void Ask(const std::string& key, const std::string& path, bool svgFile, int w, int h) {
+        if (asked.count(key))
+            return;
+        asked[key] = Asked{path, svgFile, w, h};
+        ImagePreparer::Job job;
+        job.key = key;
+        job.path = path;
+        job.svg = svgFile;
+        job.width = w, job.height = h;
+        job.convert = raster;
+        job.layout = target.layout;
+        job.due = DueFrame(static_cast<double>(std::max(1, w)) * static_cast<double>(std::max(1, h)));
+        preparer.Request(std::move(job));
+    }
+    void NoteSvgRaster(const std::string& path, int w, int h) {
+        ++stats.svgRasters;
+        stats.lastRasterWidth = w, stats.lastRasterHeight = h;
+        stats.largestRasterSide = std::max({stats.largestRasterSide, w, h});
+        auto& sizes = svgSizes[path].sizes;
+        if (std::find(sizes.begin(), sizes.end(), std::make_pair(w, h)) == sizes.end())
+            sizes.emplace_back(w, h);
+    }
+    // A finished request becomes a drawable copy (a pointer handed over when the worker converted
+    // it already; an upload otherwise).
+    void Install(ImagePreparer::Result& r) {
+        auto it = asked.find(r.key);
+        if (it == asked.end())
+            return;
+        const Asked a = it->second;
+        asked.erase(it);
+        CachedTexture made;
+        if (r.converted && raster) {
+            made.image = r.converted;
+            made.width = r.converted->width, made.height = r.converted->height;
+            made.bytes = r.converted->pixels.size() * 4;
+            made.opacity = r.opacity;
+        } else if (r.converted) {
+            // Converted for the software raster, now drawn through SDL: asked again when next drawn.
+            return;
+        } else if (r.rgba) {
+            made = Upload(r.rgba->rgba.data(), r.rgba->width, r.rgba->height, false);
+        } else {
+            ReportOnce((a.svg ? "svg:" : "sprite:") + a.path,
+                       "Cannot draw the sprite " + a.path + ": " + r.error);
+        }
+        if (r.waited)
+            ++stats.frameWaits, ++stats.waitedForWorker;
+        ++stats.prepared;
+        if (a.svg)
+            NoteSvgRaster(a.path, a.width, a.height);
+        Store(r.key, std::move(made));
+    }
+    void InstallAll(std::vector<ImagePreparer::Result> results) {
+        for (ImagePreparer::Result& r : results)
+            Install(r);
+    }
+
+    // Another raster of the same SVG, drawn scaled while the one of this size is being made.
+    CachedTexture* StandIn(const std::string& path, int w) {
+        auto found = svgSizes.find(path);
+        if (found == svgSizes.end())
+            return nullptr;
+        CachedTexture* best = nullptr;
+        float bestOff = 0;
+        for (const auto& size : found->second.sizes) {
+            CachedTexture* c = FindUsable(SvgKey(path, size.first, size.second));
+            if (!c || (!c->texture && !c->image))
+                continue;
+            const float off =
+                std::fabs(std::log(static_cast<float>(size.first) / static_cast<float>(std::max(w, 1))));
+            if (!best || off < bestOff)
+                best = c, bestOff = off;
+        }
+        return best;
+    }
+
+    // What a command samples this frame. Drawing continuously, an image not made yet is asked of
+    // the workers and drawn from its due frame on (another raster of the same SVG stands in until
+    // then, when there is one; `pending` says it is not the image asked for); a picture drawn on its
+    // own makes it now. `covered`: the command does not show this frame, so it is only asked for.
+    const CachedTexture* SpriteTexture(Sprite& s, Vector2 worldSize, bool covered, bool& pending) {
+        pending = false;
         if (s.kind == Sprite::Kind::Svg && !s.path.empty()) {
             float wpp = WorldPerPixel();
             float pw = worldSize.x > 0 ? worldSize.x / wpp : static_cast<float>(s.width);
@@ -240,20 +371,21 @@ struct SdlDrawer::Impl {
             std::string key = SvgKey(s.path, bw, bh);
             if (CachedTexture* c = FindUsable(key))
                 return c;
+            if (continuous || covered) {
+                Ask(key, s.path, true, bw, bh);
+                pending = true;
+                return covered ? nullptr : StandIn(s.path, bw);
+            }
             std::string error;
             auto image = svg.RasterizeFile(s.path, bw, bh, error);
-            ++stats.svgRasters;
-            stats.lastRasterWidth = bw, stats.lastRasterHeight = bh;
-            stats.largestRasterSide = std::max({stats.largestRasterSide, bw, bh});
+            ++stats.frameDecodes, ++stats.mainThreadDecodes;
             CachedTexture made;
             if (image)
                 made = Upload(image->rgba.data(), image->width, image->height, false);
             else
                 ReportOnce("svg:" + s.path, "Cannot draw the sprite " + s.path + ": " + error);
             svg.Clear();
-            auto& sizes = svgSizes[s.path].sizes;
-            if (std::find(sizes.begin(), sizes.end(), std::make_pair(bw, bh)) == sizes.end())
-                sizes.emplace_back(bw, bh);
+            NoteSvgRaster(s.path, bw, bh);
             return &Store(key, std::move(made));
         }
         std::string key = "sprite:" + std::to_string(TagOf(s.backendData));
@@ -263,10 +395,17 @@ struct SdlDrawer::Impl {
         std::size_t need = static_cast<std::size_t>(std::max(0, s.width)) *
                            static_cast<std::size_t>(std::max(0, s.height)) * 4;
         if (s.pixels && need > 0 && s.pixels->size() >= need) {
+            // Pixels made at run time: only converted here, nothing to decode.
             made = Upload(s.pixels->data(), s.width, s.height, false);
         } else if (!s.path.empty()) {
+            if (continuous || covered) {
+                Ask(key, s.path, false, s.width, s.height);
+                pending = true;
+                return nullptr;
+            }
             PixelImage image;
             std::string error;
+            ++stats.frameDecodes, ++stats.mainThreadDecodes;
             if (ImageDecoder::DecodeFile(s.path, image, error))
                 made = Upload(image.rgba.data(), image.width, image.height, false);
             else
@@ -337,22 +476,209 @@ struct SdlDrawer::Impl {
         return f;
     }
 
-    void DrawTriangles(const DrawCommand& c) {
+    // One command's part in this frame, worked out back to front before anything is drawn.
+    struct Plan {
+        bool skip = false; // covered, outside its clip, or its image is not made yet
         Source source;
-        if (c.texture) {
-            source = SourceOf(RuntimeTexture(*c.texture));
-            if (source.plain || (!source.texture && !source.image))
+        Raster::ClipRect clip; // where it may draw
+        // An image opaque over all that shows below it, one colour outside `hole`: that part is
+        // filled rather than sampled.
+        bool fillFrame = false;
+        Raster::ClipRect hole;
+        Raster::Rgba frameColor;
+    };
+    std::vector<Plan> plans;
+    double deferredPixels = 0;
+    Raster::ClipRect uncovered; // what no opaque image covers: only there the background shows
+
+    static bool Empty(const Raster::ClipRect& r) { return r.x1 <= r.x0 || r.y1 <= r.y0; }
+    static Raster::ClipRect Meet(const Raster::ClipRect& a, const Raster::ClipRect& b) {
+        return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+    }
+    static bool Covers(const Raster::ClipRect& outer, const Raster::ClipRect& inner) {
+        return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 && outer.y1 >= inner.y1;
+    }
+
+    // The command's pixel rectangle inside the screen (its clip, when it has one); empty outside.
+    Raster::ClipRect CommandClip(const DrawCommand& c) const {
+        Raster::ClipRect r = screen;
+        if (c.clipped) {
+            SDL_FPoint a = ToPixels({c.clip.x, c.clip.y + c.clip.height});
+            SDL_FPoint b = ToPixels({c.clip.x + c.clip.width, c.clip.y});
+            r = Meet(r, {static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)),
+                         static_cast<int>(std::ceil(b.x)), static_cast<int>(std::ceil(b.y))});
+        }
+        return r;
+    }
+
+    Raster::ClipRect Bounds(const DrawCommand& c) const {
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (const DrawVertex& v : c.vertices) {
+            SDL_FPoint p = ToPixels(v.position);
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+        if (x1 < x0)
+            return {};
+        auto side = [](float v) { return static_cast<int>(std::clamp(v, -1e8f, 1e8f)); };
+        return {side(std::floor(x0)), side(std::floor(y0)), side(std::ceil(x1)), side(std::ceil(y1))};
+    }
+
+    // When the command is one upright opaque-bordered image drawn whole and untransparent over all
+    // of `window`: the part of `window` still seen through it (its not-opaque texels' rectangle as
+    // drawn, with a margin for sampling), and whether the rest is one colour to fill.
+    bool Occludes(const DrawCommand& c, const CachedTexture& tex, const Raster::ClipRect& window,
+                  Raster::ClipRect& through, Plan& plan) {
+        if (c.vertices.size() != 6 || !tex.opacity.AnyOpaque(tex.width, tex.height) || tex.width <= 0 ||
+            tex.height <= 0)
+            return false;
+        SDL_Vertex q[6];
+        for (int k = 0; k < 6; ++k) {
+            const DrawVertex& v = c.vertices[static_cast<std::size_t>(k)];
+            q[k] = {ToPixels(v.position), ToSdl(v.color), {v.uv.x, 1 - v.uv.y}};
+        }
+        if (!IsQuad(q) || q[0].color.a != 255)
+            return false;
+        Raster::Vertex corners[4] = {ToRaster(q[0]), ToRaster(q[1]), ToRaster(q[2]), ToRaster(q[5])};
+        for (Raster::Vertex& corner : corners)
+            corner.x = std::round(corner.x), corner.y = std::round(corner.y);
+        if (raster && tex.image)
+            SnapToImageSize(corners, *tex.image);
+        float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
+        float uAtX0 = corners[0].u, uAtX1 = corners[0].u, vAtY0 = corners[0].v, vAtY1 = corners[0].v;
+        for (const Raster::Vertex& corner : corners) {
+            if (corner.x < x0)
+                x0 = corner.x, uAtX0 = corner.u;
+            if (corner.x > x1)
+                x1 = corner.x, uAtX1 = corner.u;
+            if (corner.y < y0)
+                y0 = corner.y, vAtY0 = corner.v;
+            if (corner.y > y1)
+                y1 = corner.y, vAtY1 = corner.v;
+        }
+        constexpr float Whole = 1e-4f;
+        if (std::min(uAtX0, uAtX1) > Whole || std::max(uAtX0, uAtX1) < 1 - Whole ||
+            std::min(vAtY0, vAtY1) > Whole || std::max(vAtY0, vAtY1) < 1 - Whole)
+            return false; // a part of the image
+        const Raster::ClipRect quad{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
+                                    static_cast<int>(y1)};
+        if (!Covers(quad, window))
+            return false;
+        const Raster::Opacity& o = tex.opacity;
+        // Texels [tx0, tx1) x [ty0, ty1) as drawn, with a margin for sampling and the polygon's
+        // edge rule, within the window.
+        auto drawn = [&](int tx0, int ty0, int tx1, int ty1) {
+            auto at = [](float lo, float hi, float tLo, float tHi, float t) {
+                return lo + (t - tLo) / (tHi - tLo) * (hi - lo);
+            };
+            const float w = static_cast<float>(tex.width), h = static_cast<float>(tex.height);
+            const float ax = at(x0, x1, uAtX0, uAtX1, static_cast<float>(tx0) / w);
+            const float bx = at(x0, x1, uAtX0, uAtX1, static_cast<float>(tx1) / w);
+            const float ay = at(y0, y1, vAtY0, vAtY1, static_cast<float>(ty0) / h);
+            const float by = at(y0, y1, vAtY0, vAtY1, static_cast<float>(ty1) / h);
+            constexpr float Margin = 2;
+            auto side = [](float v) { return static_cast<int>(std::clamp(v, -1e8f, 1e8f)); };
+            Raster::ClipRect r = Meet(window, {side(std::floor(std::min(ax, bx) - Margin)),
+                                               side(std::floor(std::min(ay, by) - Margin)),
+                                               side(std::ceil(std::max(ax, bx) + Margin)),
+                                               side(std::ceil(std::max(ay, by) + Margin))});
+            return Empty(r) ? Raster::ClipRect{} : r;
+        };
+        through = o.Opaque() ? Raster::ClipRect{} : drawn(o.x0, o.y0, o.x1, o.y1);
+        const SDL_Color tint = q[0].color;
+        if (raster && tex.image && o.solidFrame && tint.r == 255 && tint.g == 255 && tint.b == 255) {
+            plan.fillFrame = true;
+            plan.hole = o.fx1 > o.fx0 ? drawn(o.fx0, o.fy0, o.fx1, o.fy1) : Raster::ClipRect{};
+            const Raster::Layout& l = target.layout;
+            plan.frameColor = {static_cast<std::uint8_t>(o.framePixel >> l.rShift),
+                               static_cast<std::uint8_t>(o.framePixel >> l.gShift),
+                               static_cast<std::uint8_t>(o.framePixel >> l.bShift), 255};
+        }
+        return true;
+    }
+
+    // Back to front: what each command samples (asking the workers for what is not made yet), and
+    // where it can still be seen under the opaque images drawn after it.
+    void PlanFrame(const DrawList& list) {
+        plans.assign(list.commands.size(), Plan{});
+        deferredPixels = 0;
+        Raster::ClipRect window = screen; // what the commands after this one leave to be seen
+        for (std::size_t n = list.commands.size(); n-- > 0;) {
+            const DrawCommand& c = list.commands[n];
+            Plan& plan = plans[n];
+            plan.clip = CommandClip(c);
+            if (Empty(plan.clip)) {
+                plan.skip = true;
+                continue;
+            }
+            plan.clip = Meet(plan.clip, window);
+            // Text has no bounds here: only its clip tells it is covered.
+            const bool covered =
+                Empty(plan.clip) || (c.kind != DrawCommand::Kind::Text && Empty(Meet(plan.clip, Bounds(c))));
+            if (covered)
+                ++stats.covered;
+            if (c.kind == DrawCommand::Kind::Text) {
+                plan.skip = covered;
+                continue;
+            }
+            const CachedTexture* tex = nullptr;
+            bool pending = false;
+            if (c.texture) {
+                if (covered) {
+                    plan.skip = true;
+                    continue;
+                }
+                tex = RuntimeTexture(*c.texture);
+                plan.source = SourceOf(tex);
+                plan.skip = plan.source.plain || (!plan.source.texture && !plan.source.image);
+                continue;
+            }
+            if (c.sprite) {
+                tex = SpriteTexture(*c.sprite, c.imageWorldSize, covered, pending);
+                plan.source = SourceOf(tex);
+                if (covered || !tex || (!plan.source.texture && !plan.source.image)) {
+                    plan.skip = true;
+                    if (pending && !covered) {
+                        ++stats.deferred;
+                        const Raster::ClipRect shown = Meet(plan.clip, Bounds(c));
+                        if (!Empty(shown))
+                            deferredPixels += static_cast<double>(shown.x1 - shown.x0) *
+                                              static_cast<double>(shown.y1 - shown.y0);
+                    }
+                    continue;
+                }
+            }
+            Raster::ClipRect through;
+            if (tex && !pending && Occludes(c, *tex, window, through, plan))
+                window = through;
+        }
+        uncovered = window;
+    }
+
+    void DrawPlanned(const DrawCommand& c, const Plan& plan) {
+        Raster::ClipRect drawIn = plan.clip;
+        if (plan.fillFrame) {
+            // Around the hole, in up to four bands.
+            const Raster::ClipRect& h = plan.hole;
+            const Raster::ClipRect& a = plan.clip;
+            if (Empty(h)) {
+                Raster::Clear(target, a, plan.frameColor);
                 return;
-        } else if (c.sprite) {
-            source = SourceOf(SpriteTexture(*c.sprite, c.imageWorldSize));
-            if (!source.texture && !source.image)
+            }
+            for (const Raster::ClipRect& band :
+                 {Raster::ClipRect{a.x0, a.y0, a.x1, h.y0}, Raster::ClipRect{a.x0, h.y1, a.x1, a.y1},
+                  Raster::ClipRect{a.x0, h.y0, h.x0, h.y1}, Raster::ClipRect{h.x1, h.y0, a.x1, h.y1}})
+                if (const Raster::ClipRect part = Meet(a, band); !Empty(part))
+                    Raster::Clear(target, part, plan.frameColor);
+            drawIn = Meet(a, h);
+            if (Empty(drawIn))
                 return;
         }
+        clip = drawIn;
         vertices.clear();
         vertices.reserve(c.vertices.size());
         for (const DrawVertex& v : c.vertices)
             vertices.push_back({ToPixels(v.position), ToSdl(v.color), {v.uv.x, 1 - v.uv.y}});
-        DrawVertices(source, vertices);
+        DrawVertices(plan.source, vertices);
     }
 
     // Axis-aligned quads are drawn as whole-pixel rectangles (copied one to one when the sizes
@@ -682,16 +1008,37 @@ struct SdlDrawer::Impl {
         }
     }
 
+    // Images undrawn for a while go; beyond the budget, the least recently drawn go first.
     void Evict() {
+        auto drop = [&](std::unordered_map<std::string, CachedTexture>::iterator it) {
+            if (it->second.texture)
+                SDL_DestroyTexture(it->second.texture);
+            return textures.erase(it);
+        };
+        std::size_t held = 0;
         for (auto it = textures.begin(); it != textures.end();) {
-            if (it->second.lastFrame + EvictAfterFrames < frame) {
-                if (it->second.texture)
-                    SDL_DestroyTexture(it->second.texture);
-                it = textures.erase(it);
+            if (frame % 60 == 0 && it->second.lastFrame + EvictAfterFrames < frame) {
+                it = drop(it);
             } else {
+                held += it->second.bytes;
                 ++it;
             }
         }
+        if (held > CacheBudgetBytes) {
+            std::vector<std::pair<std::uint64_t, std::string>> old;
+            for (const auto& [key, t] : textures)
+                if (t.lastFrame + 1 < frame) // not drawn in the frame just drawn
+                    old.emplace_back(t.lastFrame, key);
+            std::sort(old.begin(), old.end());
+            for (const auto& entry : old) {
+                if (held <= CacheBudgetBytes)
+                    break;
+                auto it = textures.find(entry.second);
+                held -= it->second.bytes;
+                drop(it);
+            }
+        }
+        stats.heldBytes = held;
     }
 
     void ClearAll() {
@@ -703,6 +1050,10 @@ struct SdlDrawer::Impl {
             TTF_CloseFont(f.second);
         fonts.clear();
         svg.Clear();
+        preparer.Clear();
+        asked.clear();
+        drawnBefore = false;
+        stats.heldBytes = 0;
     }
 };
 
@@ -764,13 +1115,44 @@ void SdlDrawer::Draw(const DrawList& list, int width, int height) {
         d.ClearAll(); // images already converted for another pixel order
     d.stats.ownRaster = d.raster;
     if (d.raster) {
+        d.target.layout = layout;
+        d.screen = {0, 0, std::min(d.width, surface->w), std::min(d.height, surface->h)};
+    } else {
+        d.screen = {0, 0, d.width, d.height};
+    }
+
+    // Frame after frame, images asked of the workers arrive in their due frames; a picture drawn
+    // on its own (a screenshot of a headless run) first takes everything outstanding.
+    d.listFrame = list.frame;
+    d.continuous = d.drawnBefore && list.frame == d.lastListFrame + 1;
+    d.stats.frameDecodes = d.stats.frameWaits = d.stats.deferred = d.stats.covered = 0;
+    d.InstallAll(d.continuous ? d.preparer.TakeDue(list.frame) : d.preparer.TakeAll());
+    d.PlanFrame(list);
+    d.drawnBefore = true;
+    d.lastListFrame = list.frame;
+
+    const bool sameSurface = surface && surface->w == d.lastSurfaceWidth && surface->h == d.lastSurfaceHeight;
+    d.stats.heldPicture = d.raster && d.continuous && sameSurface && surface != d.scratch &&
+                          (d.deferredPixels >= HoldShare * static_cast<double>(d.screen.x1) *
+                                                   static_cast<double>(d.screen.y1) ||
+                           d.stats.deferred >= HoldCount);
+    if (surface)
+        d.lastSurfaceWidth = surface->w, d.lastSurfaceHeight = surface->h;
+    if (d.stats.heldPicture) {
+        // The last picture stays up until the images of this one are made.
+        ++d.frame;
+        d.Evict();
+        return;
+    }
+
+    if (d.raster) {
         // Whatever SDL still holds for this surface lands first.
         SDL_RenderFlush(d.renderer);
         SDL_LockSurface(surface);
         d.target = {static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4,
                     std::min(d.width, surface->w), std::min(d.height, surface->h), layout};
-        d.screen = {0, 0, d.target.width, d.target.height};
-        Raster::Clear(d.target, d.screen, {bg.r, bg.g, bg.b, 255});
+        // Under an opaque image the background would only be painted over.
+        Raster::Clear(d.target, d.uncovered, {bg.r, bg.g, bg.b, 255});
     } else {
         SDL_SetRenderDrawColor(d.renderer, bg.r, bg.g, bg.b, 255);
         SDL_RenderSetClipRect(d.renderer, nullptr);
@@ -778,26 +1160,23 @@ void SdlDrawer::Draw(const DrawList& list, int width, int height) {
         // Plain quads blend like images, whoever made the renderer.
         SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_BLEND);
     }
-    for (const DrawCommand& c : list.commands) {
-        SDL_Rect clip{0, 0, d.width, d.height};
-        if (c.clipped) {
-            SDL_FPoint a = d.ToPixels({c.clip.x, c.clip.y + c.clip.height});
-            SDL_FPoint b = d.ToPixels({c.clip.x + c.clip.width, c.clip.y});
-            clip = {static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)), 0, 0};
-            clip.w = static_cast<int>(std::ceil(b.x)) - clip.x;
-            clip.h = static_cast<int>(std::ceil(b.y)) - clip.y;
-            if (clip.w <= 0 || clip.h <= 0)
-                continue;
-            if (!d.raster)
-                SDL_RenderSetClipRect(d.renderer, &clip);
+    for (std::size_t i = 0; i < list.commands.size(); ++i) {
+        const DrawCommand& c = list.commands[i];
+        const Impl::Plan& plan = d.plans[i];
+        if (plan.skip)
+            continue;
+        const bool clipped = plan.clip.x0 != d.screen.x0 || plan.clip.y0 != d.screen.y0 ||
+                             plan.clip.x1 != d.screen.x1 || plan.clip.y1 != d.screen.y1;
+        if (clipped && !d.raster) {
+            SDL_Rect r{plan.clip.x0, plan.clip.y0, plan.clip.x1 - plan.clip.x0, plan.clip.y1 - plan.clip.y0};
+            SDL_RenderSetClipRect(d.renderer, &r);
         }
-        d.clip = {std::max(clip.x, d.screen.x0), std::max(clip.y, d.screen.y0),
-                  std::min(clip.x + clip.w, d.screen.x1), std::min(clip.y + clip.h, d.screen.y1)};
+        d.clip = plan.clip;
         if (c.kind == DrawCommand::Kind::Text)
             d.DrawText(c);
         else
-            d.DrawTriangles(c);
-        if (c.clipped && !d.raster)
+            d.DrawPlanned(c, plan);
+        if (clipped && !d.raster)
             SDL_RenderSetClipRect(d.renderer, nullptr);
     }
     if (d.raster) {
@@ -810,8 +1189,7 @@ void SdlDrawer::Draw(const DrawList& list, int width, int height) {
         }
     }
     ++d.frame;
-    if (d.frame % 60 == 0)
-        d.Evict();
+    d.Evict();
 }
 
 void SdlDrawer::SetOwnRaster(bool enabled) {

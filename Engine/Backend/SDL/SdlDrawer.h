@@ -29,6 +29,18 @@ public:
         bool ownRaster = false;                        // the last frame was written by the drawer itself
         int lastRasterWidth = 0, lastRasterHeight = 0; // size of the latest SVG rasterisation
         int largestRasterSide = 0;                     // longest side of any SVG rasterisation
+        std::size_t heldBytes = 0;                     // bytes of the images held (budgeted)
+        // Drawing frame after frame, sprite files are rasterised and decoded on worker threads
+        // and each image is drawn from the frame it is due in; a picture drawn on its own makes
+        // what it lacks on the spot.
+        std::size_t prepared = 0;          // images the workers made so far
+        std::size_t mainThreadDecodes = 0; // images rasterised or decoded inside a Draw so far
+        std::size_t waitedForWorker = 0;   // images not ready in their due frame so far
+        std::size_t frameDecodes = 0;      // of the last frame: images made inside it
+        std::size_t frameWaits = 0;        // of the last frame: due images it waited for
+        std::size_t deferred = 0;          // of the last frame: commands not drawn, their image not due yet
+        std::size_t covered = 0;           // of the last frame: commands hidden under an opaque image
+        bool heldPicture = false;          // the last frame kept the picture before it (see Draw)
     };
 
     // `softwareTarget`: the surface a software renderer made with SDL_CreateSoftwareRenderer draws
@@ -39,6 +51,11 @@ public:
     SdlDrawer& operator=(const SdlDrawer&) = delete;
 
     // Clears to the list's background and draws it into the current target of `width` x `height` px.
+    // Lists whose frame numbers follow each other are drawn continuously: an image not made yet is
+    // asked of the workers and the command waits for it (another raster of the same SVG standing in
+    // meanwhile); while such images would fill a quarter of the screen or are many, the last
+    // picture stays instead.
+    // What is covered by an opaque image drawn later is not drawn, only prepared.
     void Draw(const DrawList& list, int width, int height);
     // Whether a software renderer's picture is written by the drawer itself (the default) or through
     // SDL's calls as with other renderers (to compare the two).

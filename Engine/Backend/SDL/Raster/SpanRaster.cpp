@@ -172,9 +172,18 @@ void Clear(const Target& target, ClipRect clip, Rgba color) {
     clip.x0 = std::max(clip.x0, 0), clip.y0 = std::max(clip.y0, 0);
     clip.x1 = std::min(clip.x1, target.width), clip.y1 = std::min(clip.y1, target.height);
     const std::uint32_t value = target.layout.Pack(color.r, color.g, color.b, color.a);
-    for (int y = clip.y0; y < clip.y1; ++y)
-        std::fill_n(target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + clip.x0,
-                    std::max(0, clip.x1 - clip.x0), value);
+    const int n = std::max(0, clip.x1 - clip.x0);
+    for (int y = clip.y0; y < clip.y1; ++y) {
+        std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + clip.x0;
+        int i = 0;
+#if defined(__SSE2__)
+        // Four pixels a store: a screen-sized fill (the zoom's ring) is bound by memory, not by the loop.
+        const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+        for (; i + 4 <= n; i += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), four);
+#endif
+        std::fill_n(out + i, n - i, value);
+    }
 }
 
 void FillConvex(const Target& target, ClipRect clip, const Vertex* p, int n, const Image* image) {
