@@ -124,7 +124,7 @@ TEST(FilmSound, PlayingTheFilmOnASoundDeviceMixesItsSoundOut) {
     AudioDevice::Instance().Close();
     std::ifstream in(out, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_GT(bytes.size(), 48000u * 2u * sizeof(float)) << "the device took at least a second of sound";
+    ASSERT_GT(bytes.size(), static_cast<std::size_t>(AudioDevice::MixRate) * 2u * sizeof(float)) << "the device took at least a second of sound";
     float peak = 0;
     for (std::size_t i = 0; i + sizeof(float) <= bytes.size(); i += sizeof(float)) {
         float s = 0;

@@ -63,7 +63,7 @@ bool OpenMixer(std::string& error) {
     }
     // Float samples: the channels' sum keeps its headroom until the limiter at the end of the mix;
     // SDL converts to whatever the card takes.
-    if (Mix_OpenAudio(48000, AUDIO_F32SYS, 2, 1024) != 0) {
+    if (Mix_OpenAudio(AudioDevice::MixRate, AUDIO_F32SYS, 2, 512) != 0) {
         error = std::string("SDL_mixer: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;

@@ -29,9 +29,13 @@ public:
         Off,    // not even the dummy driver: every call is a no-op and clips hold no samples
     };
 
+    // The mix's rate: every clip of the app is 22.05 kHz, and the mixer keeps each loaded clip in its
+    // own format (stereo float at this rate), so a higher rate would only multiply the clips' memory.
+    static constexpr int MixRate = 22050;
+
     static AudioDevice& Instance();
 
-    // Opens the mixer once (48000 Hz stereo, float samples). Later calls do nothing. True when sound is
+    // Opens the mixer once (MixRate stereo, float samples). Later calls do nothing. True when sound is
     // audible.
     bool Open();
     // Stops every channel, frees cached clips and closes the mixer. Sources stay valid and silent.
