@@ -5,20 +5,31 @@
 #include "Engine/Audio/AudioBackend.h"
 #include "Engine/Backend/SDL/Media/AudioDevice.h"
 #include "Engine/Backend/SDL/Media/AudioSourceCore.h"
+#include "Engine/Core/Log.h"
+
+#include <string>
+#include <unordered_set>
 
 namespace Engine::Backend {
 
 namespace {
 
-// The mixer's clip behind an asset, loading it when the asset was made by hand with only a path.
+// The mixer's clip behind an asset, decoded the first time it is played (or when the asset was made
+// by hand with only a path). A clip that cannot be decoded says so once and stays silent.
 AudioClipPtr NativeClip(const std::shared_ptr<Engine::AudioClip>& clip) {
     if (!clip)
         return nullptr;
     if (!clip->backendData && !clip->path.empty()) {
+        static std::unordered_set<std::string> failed;
+        if (failed.count(clip->path))
+            return nullptr;
         std::string error;
         AudioClipPtr native = AudioDevice::Instance().LoadClip(clip->path, error);
-        if (!native)
-            return nullptr; // the asset loader reported it when the clip came from content
+        if (!native) {
+            failed.insert(clip->path);
+            Engine::Log::Error(error);
+            return nullptr;
+        }
         clip->length = static_cast<float>(native->Length());
         clip->backendData = native;
     }
@@ -50,6 +61,18 @@ public:
     std::unique_ptr<AudioVoice> CreateVoice() override { return std::make_unique<SdlVoice>(); }
 
     bool DecodeClip(Engine::AudioClip& clip, std::string& error) override {
+        // A clip the mixer will surely take is only checked now and decoded on a worker, taken at its
+        // first play: a scene's whole sound table decoded as the scene loads stalled that frame for
+        // a third of a second.
+        bool known = false;
+        double length = 0;
+        if (!AudioDevice::CheckClipFile(clip.path, known, length, error))
+            return false;
+        if (known) {
+            clip.length = static_cast<float>(length);
+            AudioDevice::Instance().PrepareClip(clip.path);
+            return true;
+        }
         AudioClipPtr native = AudioDevice::Instance().LoadClip(clip.path, error);
         if (!native)
             return false;

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <string_view>
 
 namespace Engine::Backend {
 
@@ -288,6 +290,7 @@ void AudioDevice::Close() {
         source->OnDeviceClosed();
     }
     impl->clips.clear();
+    impl->preloader.Stop();
     if (impl->IsMixing()) {
         Mix_SetPostMix(nullptr, nullptr);
         Mix_ChannelFinished(nullptr);
@@ -315,6 +318,62 @@ int AudioDevice::ChannelCount() const {
     return static_cast<int>(impl->slots.size());
 }
 
+bool AudioDevice::CheckClipFile(const std::string& path, bool& known, double& length, std::string& error) {
+    known = false;
+    length = 0;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = "audio clip " + path + ": no such file";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    char head[64] = {};
+    in.read(head, sizeof head);
+    const std::string_view bytes(head, static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+    if (bytes.substr(0, 4) != "OggS")
+        return true;
+    known = true;
+    auto little = [](std::string_view b, std::size_t at, std::size_t n) {
+        std::uint64_t v = 0;
+        for (std::size_t k = 0; k < n; ++k)
+            v |= static_cast<std::uint64_t>(static_cast<unsigned char>(b[at + k])) << (8 * k);
+        return v;
+    };
+    // The first page holds the Vorbis identification packet (after its segment table): the rate is
+    // its 13th to 16th bytes.
+    const std::size_t segments = bytes.size() > 26 ? static_cast<unsigned char>(bytes[26]) : 0;
+    const std::size_t packet = 27 + segments;
+    if (bytes.size() < packet + 16 || bytes.substr(packet, 7) != "\x01vorbis") {
+        error = "audio clip " + path + ": an Ogg file without a Vorbis stream";
+        return false;
+    }
+    const std::uint64_t rate = little(bytes, packet + 12, 4);
+    // The last page's granule position is the stream's length in samples.
+    in.clear();
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    const std::streamoff tail = std::min<std::streamoff>(size, 65536);
+    std::string end(static_cast<std::size_t>(tail), '\0');
+    in.seekg(size - tail);
+    in.read(end.data(), tail);
+    const std::size_t last = end.rfind("OggS");
+    if (rate == 0 || !in || last == std::string::npos || last + 14 > end.size()) {
+        error = "audio clip " + path + ": a broken Ogg file (no last page)";
+        return false;
+    }
+    const std::uint64_t samples = little(end, last + 6, 8);
+    length = static_cast<double>(samples) / static_cast<double>(rate);
+    return true;
+}
+
+void AudioDevice::PrepareClip(const std::string& path) {
+    if (impl->mode == Mode::Closed) {
+        Open();
+    }
+    if (impl->IsMixing() && !impl->clips.count(path))
+        impl->preloader.Request(path);
+}
+
 AudioClipPtr AudioDevice::LoadClip(const std::string& path, std::string& error) {
     if (impl->mode == Mode::Closed) {
         Open();
@@ -329,9 +388,15 @@ AudioClipPtr AudioDevice::LoadClip(const std::string& path, std::string& error) 
     }
     AudioClipPtr clip;
     if (impl->IsMixing()) {
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        Mix_Chunk* chunk = nullptr;
+        std::string decodeError;
+        if (!impl->preloader.Take(path, chunk, decodeError)) {
+            chunk = Mix_LoadWAV(path.c_str());
+            if (chunk == nullptr)
+                decodeError = Mix_GetError();
+        }
         if (chunk == nullptr) {
-            error = "audio clip " + path + ": cannot decode: " + Mix_GetError();
+            error = "audio clip " + path + ": cannot decode: " + decodeError;
             return nullptr;
         }
         const double bytesPerSecond =

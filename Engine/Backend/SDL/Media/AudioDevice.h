@@ -47,6 +47,13 @@ public:
     // Loads an OGG or WAV file, cached by path. Null plus `error` (path and reason) when the file is
     // missing or does not decode. Opens the device first if needed.
     AudioClipPtr LoadClip(const std::string& path, std::string& error);
+    // Starts decoding `path` on a worker so that its LoadClip finds it ready (or waits only for the
+    // rest of its decode). Opens the device first if needed.
+    void PrepareClip(const std::string& path);
+    // Whether `path` is a clip the mixer can decode later, without decoding it: an Ogg Vorbis file
+    // by its first page, with its length in seconds from its last page. `known` is false for a file
+    // of another kind, which only a decode can judge; `error` says what is wrong.
+    static bool CheckClipFile(const std::string& path, bool& known, double& length, std::string& error);
     void ClearClipCache();
     // A clip over interleaved 16-bit samples at the mixer's rate and channel count (Frequency(),
     // OutputChannels()), from sample frame `firstFrame` on, converted to the mixer's format when that

@@ -3,6 +3,7 @@
 
 #include "Engine/Backend/SDL/Audio/MasterLimiter.h"
 #include "Engine/Backend/SDL/Media/AudioDevice.h"
+#include "Engine/Backend/SDL/Media/ClipPreloader.h"
 
 #include <atomic>
 #include <cstdint>
@@ -52,6 +53,7 @@ struct AudioDevice::Impl {
     std::vector<Finished> finishedQueue;
     std::vector<AudioSourceCore*> sources;
     std::unordered_map<std::string, AudioClipPtr> clips;
+    ClipPreloader preloader; // clips decoded ahead of their first play
 
     bool IsMixing() const { return mode == Mode::Sound || mode == Mode::Silent; }
     int FindFreeChannel();
