@@ -54,10 +54,15 @@ ChildRun PlayScript(const std::string& script, const std::string& folder) {
 
 } // namespace
 
-TEST(PeakMemory, AWholeGameDrawnEveryFrameStaysUnder250MB) {
 #if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer's shadow memory and quarantine are not the program's";
+constexpr bool UnderAddressSanitizer = true;
 #else
+constexpr bool UnderAddressSanitizer = false;
+#endif
+
+TEST(PeakMemory, AWholeGameDrawnEveryFrameStaysUnder250MB) {
+    if (UnderAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer's shadow memory and quarantine are not the program's";
     std::string folder = (std::filesystem::temp_directory_path() / "borrik-memory-XXXXXX").string();
     ASSERT_TRUE(mkdtemp(folder.data()));
     // The colouring book holds the most: every picture's parts, their hit-test pixels and the
@@ -70,5 +75,4 @@ TEST(PeakMemory, AWholeGameDrawnEveryFrameStaysUnder250MB) {
     EXPECT_LT(run.peakKiB, LimitKiB) << "peak resident memory " << run.peakKiB / 1024 << " MB";
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
-#endif
 }
