@@ -196,6 +196,30 @@ struct Rect {
     constexpr bool Overlaps(const Rect& o) const {
         return o.x <= x + width && o.x + o.width >= x && o.y <= y + height && o.y + o.height >= y;
     }
+    // Whether the straight segment from a to b touches the rectangle (its edge included).
+    constexpr bool CrossedBy(Vector2 a, Vector2 b) const {
+        // The segment's parameter range clipped against each slab of the rectangle.
+        float t0 = 0, t1 = 1;
+        const float d[2] = {b.x - a.x, b.y - a.y}, p[2] = {a.x, a.y};
+        const float lo[2] = {x, y}, hi[2] = {x + width, y + height};
+        for (int axis = 0; axis < 2; ++axis) {
+            if (d[axis] == 0) {
+                if (p[axis] < lo[axis] || p[axis] > hi[axis])
+                    return false;
+                continue;
+            }
+            float enter = (lo[axis] - p[axis]) / d[axis], exit = (hi[axis] - p[axis]) / d[axis];
+            if (enter > exit) {
+                const float swap = enter;
+                enter = exit, exit = swap;
+            }
+            t0 = enter > t0 ? enter : t0;
+            t1 = exit < t1 ? exit : t1;
+            if (t0 > t1)
+                return false;
+        }
+        return true;
+    }
 };
 
 // Column-major affine 4x4 matrix; m[col][row].

@@ -73,29 +73,5 @@ void BoatItem::Touch() {
 
 bool BoatItem::CrossedBy(Engine::Vector3 a, Engine::Vector3 b) const {
     const Engine::RectTransform* rt = GetRectTransform();
-    if (!rt)
-        return false;
-    const Engine::Rect r = rt->WorldRect();
-    // Clip the leg's parameter range against each slab of the rectangle.
-    float t0 = 0, t1 = 1;
-    const float d[2] = {b.x - a.x, b.y - a.y};
-    const float p[2] = {a.x, a.y};
-    const float lo[2] = {r.x, r.y};
-    const float hi[2] = {r.x + r.width, r.y + r.height};
-    for (int axis = 0; axis < 2; ++axis) {
-        if (d[axis] == 0) {
-            if (p[axis] < lo[axis] || p[axis] > hi[axis])
-                return false;
-            continue;
-        }
-        float enter = (lo[axis] - p[axis]) / d[axis];
-        float exit = (hi[axis] - p[axis]) / d[axis];
-        if (enter > exit)
-            std::swap(enter, exit);
-        t0 = std::max(t0, enter);
-        t1 = std::min(t1, exit);
-        if (t0 > t1)
-            return false;
-    }
-    return true;
+    return rt && rt->WorldRect().CrossedBy(a.XY(), b.XY());
 }

@@ -198,24 +198,7 @@ constexpr float RouteClearance = 0.45f;
 // Whether the straight leg from a to b comes within `clearance` of the rectangle.
 bool LegNear(Engine::Vector2 a, Engine::Vector2 b, Engine::Rect r, float clearance) {
     r = {r.x - clearance, r.y - clearance, r.width + 2 * clearance, r.height + 2 * clearance};
-    float t0 = 0, t1 = 1;
-    const float d[2] = {b.x - a.x, b.y - a.y}, p[2] = {a.x, a.y};
-    const float lo[2] = {r.x, r.y}, hi[2] = {r.x + r.width, r.y + r.height};
-    for (int axis = 0; axis < 2; ++axis) {
-        if (d[axis] == 0) {
-            if (p[axis] < lo[axis] || p[axis] > hi[axis])
-                return false;
-            continue;
-        }
-        float enter = (lo[axis] - p[axis]) / d[axis], exit = (hi[axis] - p[axis]) / d[axis];
-        if (enter > exit)
-            std::swap(enter, exit);
-        t0 = std::max(t0, enter);
-        t1 = std::min(t1, exit);
-        if (t0 > t1)
-            return false;
-    }
-    return true;
+    return r.CrossedBy(a, b);
 }
 } // namespace
 
