@@ -1,8 +1,10 @@
 #include "Engine/Backend/SDL/Media/AudioDevice.h"
 #include "Engine/Backend/SDL/Media/AudioSourceCore.h"
+#include "Engine/Backend/SDL/Media/ClipPreloader.h"
 #include "Engine/Core/Log.h"
 #include "Media/MediaTestData.h"
 
+#include <SDL2/SDL_mixer.h>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -165,4 +167,37 @@ TEST_F(Audio, DestroyingAPlayingSourceLeavesNoStaleReport) {
     next.PlayOneShot(tone);
     Pump(10);
     EXPECT_TRUE(PumpUntil([&] { return next.OneShotCount() == 0; }));
+}
+
+// The worker decodes with SDL, whose per-thread state must go with the worker: under the leak
+// checker this fails when a worker that decoded a clip ends without freeing it.
+TEST_F(Audio, ClipDecodedOnTheWorkerIsTakenWholeAndTheEndedWorkerLeavesNothing) {
+    const std::string path = MediaTest::DataPath("tone.ogg");
+    ClipPreloader preloader;
+    Mix_Chunk* chunk = nullptr;
+    std::string error;
+    bool taken = false;
+    // A clip not started yet is handed back to the caller, so ask again until the worker has it.
+    for (int i = 0; i < 500 && !taken; ++i) {
+        preloader.Request(path);
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        taken = preloader.Take(path, chunk, error);
+    }
+    ASSERT_TRUE(taken);
+    ASSERT_NE(chunk, nullptr) << error;
+    EXPECT_GT(chunk->alen, 0u);
+    Mix_FreeChunk(chunk);
+
+    std::string missingError;
+    const std::string missing = MediaTest::DataPath("missing.ogg");
+    taken = false;
+    for (int i = 0; i < 500 && !taken; ++i) {
+        preloader.Request(missing);
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        taken = preloader.Take(missing, chunk, missingError);
+    }
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(chunk, nullptr);
+    EXPECT_FALSE(missingError.empty());
+    preloader.Stop();
 }

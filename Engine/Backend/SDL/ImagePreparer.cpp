@@ -2,6 +2,7 @@
 
 #include "Engine/Backend/SDL/Media/ImageDecoder.h"
 #include "Engine/Backend/SDL/Media/SvgRasterizer.h"
+#include "Engine/Backend/SDL/SdlThreadState.h"
 
 #include <algorithm>
 
@@ -69,6 +70,7 @@ ImagePreparer::Result ImagePreparer::Run(const Job& job) {
 }
 
 void ImagePreparer::Work() {
+    const SdlThreadState sdlState; // the image decoder reads SDL's per-thread error text
     std::unique_lock lock(mutex);
     for (;;) {
         wake.wait(lock, [&] { return stopping || !queue.empty(); });

@@ -1,5 +1,7 @@
 #include "Engine/Backend/SDL/Media/ClipPreloader.h"
 
+#include "Engine/Backend/SDL/SdlThreadState.h"
+
 #include <SDL2/SDL_mixer.h>
 #include <algorithm>
 
@@ -52,6 +54,7 @@ void ClipPreloader::Stop() {
 }
 
 void ClipPreloader::Run() {
+    const SdlThreadState sdlState; // Mix_LoadWAV touches SDL's per-thread error text
     std::unique_lock lock(mutex);
     for (;;) {
         wake.wait(lock, [this] { return stopping || !queue.empty(); });
