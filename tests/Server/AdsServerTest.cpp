@@ -192,19 +192,21 @@ TEST_F(AdsServerTest, ConfiguredErrorAnswersEveryRequestOfItsFormatUntilTheConfi
 
 TEST_F(AdsServerTest, LatencyHoldsTheAnswerPastAClientsTimeout) {
     Engine::Testing::Harness h;
-    auto ask = [&] {
+    auto ask = [&](double timeout) {
         auto r = Engine::Web::WebRequest::Get(server->BaseUrl() + AdPath("borrik-banner-1", "banner"));
         r->SetCaFile(server->CaFile());
-        r->SetTimeout(0.3);
+        r->SetTimeout(timeout);
         r->Send();
         for (int i = 0; i < 20 && !r->IsDone(); ++i)
             h.Step();
         return r->Response().result;
     };
     PostConfig(ConfigWith("banner", {{"latency_ms", 3000}}));
-    EXPECT_EQ(ask(), Engine::Web::WebResult::Timeout);
+    EXPECT_EQ(ask(0.3), Engine::Web::WebResult::Timeout);
     PostConfig(ShippedConfig);
-    EXPECT_EQ(ask(), Engine::Web::WebResult::Ok);
+    // Without the latency the answer comes; the wait is generous, since a loaded machine (two
+    // cores under the sanitizers) can take more than 0.3 s over a TLS handshake.
+    EXPECT_EQ(ask(10), Engine::Web::WebResult::Ok);
 }
 
 TEST_F(AdsServerTest, RequestsWithoutChildAndNonPersonalisedTagsOrWithUnknownNamesAreRefused) {
