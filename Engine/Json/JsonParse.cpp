@@ -59,6 +59,26 @@ public:
 
     Builder(std::string_view text, int maxDepth) : s(text), maxDepth(maxDepth), furthest(text.data()) {}
 
+    // Reads the text through plain pointers when nothing needs to know how far the reader has gone:
+    // the reader then takes a byte in a few instructions. That is a text without "-0" (whose zero
+    // must keep its sign) that reads without error; anything else is read again, tracked.
+    static JsonParseResult Parse(std::string_view text, int maxDepth) {
+        if (text.find("-0") == std::string_view::npos) {
+            Builder fast(text, maxDepth);
+            fast.tracked = false;
+            const char* first = text.data();
+            if (nlohmann::json::sax_parse(first, first + text.size(), &fast,
+                                          nlohmann::json::input_format_t::json, true) &&
+                !fast.failed) {
+                JsonParseResult result;
+                result.ok = true;
+                result.value = std::move(fast.root);
+                return result;
+            }
+        }
+        return Builder(text, maxDepth).Run();
+    }
+
     JsonParseResult Run() {
         JsonParseResult result;
         TrackingIterator first{s.data(), &furthest};
@@ -104,6 +124,8 @@ public:
     bool end_array() { return Close(); }
 
     bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& ex) {
+        if (!tracked)
+            return !(failed = true);
         Explain(position, ex);
         return false;
     }
@@ -187,6 +209,8 @@ private:
     // The reader has taken the number and at most one byte after it; a zero it reported came from
     // "-0" when those are the last two number bytes read.
     bool NegativeZeroJustRead() const {
+        if (!tracked)
+            return false; // an untracked read is only made of a text without "-0"
         std::size_t read = Read();
         for (std::size_t end : {read, read - 1}) {
             if (end < 2 || end > s.size() || s.substr(end - 2, 2) != "-0")
@@ -197,7 +221,10 @@ private:
         return false;
     }
 
+    // An untracked read cannot place an error: it stops, and the tracked read names the place.
     bool Fail(std::size_t at, std::string message) {
+        if (!tracked)
+            return !(failed = true);
         if (!failed) {
             failed = true;
             errorPos = at;
@@ -412,6 +439,7 @@ private:
     std::string_view s;
     int maxDepth;
     const char* furthest;
+    bool tracked = true; // the reader goes through TrackingIterator, so Read() is known
     Json root;
     // Open containers, innermost last, with the key waiting for its value and the repeated-key index.
     std::vector<Json*> stack;
@@ -425,7 +453,7 @@ private:
 } // namespace
 
 JsonParseResult Json::Parse(std::string_view text, const JsonParseOptions& options) {
-    return Builder(text, options.maxDepth).Run();
+    return Builder::Parse(text, options.maxDepth);
 }
 
 } // namespace Engine

@@ -61,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"[1, -01]", 1, 5, "leading zero"}, BadText{"{\"a\": 1e999}", 1, 7, "too large"},
         BadText{"[1,\n \"a\tb\"]", 2, 4, "control character"},
         BadText{"{\"k\":\n [\"\\u12\"]}", 2, 4, "four hex digits"},
-        BadText{"[\"\xC3\xA9\", \"\xE2\x82\"]", 1, 8, "invalid UTF-8"}, BadText{"[1]\n]", 2, 1, "end of the text"},
+        BadText{"[\"\xC3\xA9\", \"\xE2\x82\"]", 1, 8, "invalid UTF-8"},
+        BadText{"[1]\n]", 2, 1, "end of the text"},
         BadText{"[1 true]", 1, 4, "expected ',' or ']' after an array item, got 't'"}));
 
 TEST(JsonParse, NestingIsBoundedSoHostileTextCannotExhaustTheStack) {
@@ -158,6 +159,41 @@ TEST(JsonParse, IntegersBeyondSixtyFourBitsAndTinyNumbers) {
     EXPECT_TRUE(Json::Parse("99999999999999999999").value.IsFloat());
     EXPECT_EQ(Json::Parse("1e-400").value.AsFloat(), 0.0);
     EXPECT_EQ(Json::Parse("-0").value.Dump(), "-0");
+}
+
+// Texts without "-0" are read untracked; the zeros, signs and errors must come out as a tracked
+// read gives them.
+TEST(JsonParse, ZerosKeepTheirSignWhereverAMinusZeroStands) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"([0,-0,10,-10])", "[0,-0,10,-10]"},
+        {R"({"a":"x-0","b":0})", R"({"a":"x-0","b":0})"},
+        {R"({"a":-0.0,"b":-0e1})", R"({"a":-0,"b":-0})"},
+        {R"([-05])", nullptr},
+        {R"([0,0,-1,100])", "[0,0,-1,100]"},
+    };
+    for (const auto& [text, dump] : cases) {
+        Engine::JsonParseResult r = Json::Parse(text);
+        if (!dump) {
+            EXPECT_FALSE(r.ok) << text;
+            continue;
+        }
+        ASSERT_TRUE(r.ok) << text << ": " << r.error;
+        EXPECT_EQ(r.value.Dump(), dump) << text;
+    }
+}
+
+TEST(JsonParse, ErrorsInLongTextsNameTheirLineAndColumn) {
+    std::string text = "{\n";
+    for (int i = 0; i < 200; ++i)
+        text += "  \"k" + std::to_string(i) + "\": [1, 2, 3],\n";
+    text += "  \"last\": [1, 2 3]\n}";
+    Engine::JsonParseResult r = Json::Parse(text);
+    ASSERT_FALSE(r.ok);
+    EXPECT_EQ(r.line, 202);
+    EXPECT_EQ(r.column, 17);
+    EXPECT_NE(r.error.find("line 202, column 17: expected ',' or ']' after an array item, got '3'"),
+              std::string::npos)
+        << r.error;
 }
 
 TEST(JsonParse, StringEscapesDecodeToUtf8) {
