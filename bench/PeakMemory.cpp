@@ -17,9 +17,15 @@ namespace {
 
 // Signed, so a block from an allocator not counted here (valloc) cannot wrap the total.
 std::atomic<long long> held{0}, peak{0}, start{0};
+std::atomic<bool> counting{false};
 
+bool Counts() {
+    return counting.load(std::memory_order_relaxed);
+}
+
+// Only changes while counting matter: a peak is measured from the holding when it was reset.
 void* Add(void* p) {
-    if (p) {
+    if (p && Counts()) {
         const auto size = static_cast<long long>(malloc_usable_size(p));
         const long long now = held.fetch_add(size, std::memory_order_relaxed) + size;
         long long seen = peak.load(std::memory_order_relaxed);
@@ -29,13 +35,20 @@ void* Add(void* p) {
     return p;
 }
 void Remove(void* p) {
-    if (p)
+    if (p && Counts())
         held.fetch_sub(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
 }
 
 } // namespace
 
 namespace BenchMemory {
+
+Counting::Counting() {
+    counting = true;
+}
+Counting::~Counting() {
+    counting = false;
+}
 
 void ResetPeak() {
     const long long now = held.load();
@@ -61,6 +74,8 @@ void* calloc(std::size_t n, std::size_t size) {
 void* realloc(void* old, std::size_t n) {
     if (!old)
         return malloc(n);
+    if (!Counts())
+        return __libc_realloc(old, n);
     const std::size_t before = malloc_usable_size(old);
     void* p = __libc_realloc(old, n);
     if (!p) {

@@ -113,6 +113,7 @@ void BM_Screen(benchmark::State& state, const Screen& screen) {
             }
             std::size_t peak = 0;
             const auto before = backend.Drawer()->GetStats();
+            const BenchMemory::Counting counting;
             for (auto _ : state) {
                 BenchMemory::ResetPeak();
                 runtime.Frame();
