@@ -133,8 +133,11 @@ private:
 
     // The record's text is built once, straight into the buffer the container is written from: the
     // container's records go into room left before it, so the text is never copied.
+    // The buffer is the thread's own and kept between saves: a save then allocates no large block,
+    // and the heap is not grown and given back to the system around every save.
     template <SavedRecord T> static Engine::FileResult WriteRecord(const std::string& path, const T& data) {
-        std::string buffer(CarrierRoom(), '\0');
+        thread_local std::string buffer;
+        buffer.assign(CarrierRoom(), '\0');
         JsonTool::SerializeObjectTo(data, buffer);
         return WriteCarrier(path, buffer);
     }
