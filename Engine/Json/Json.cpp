@@ -377,9 +377,16 @@ void Json::DumpLaidOutTo(std::string& out) const {
 }
 
 void Json::DumpLaidOutTo(std::string& out, int level) const {
+    // A line break and its indentation in one append: a laid-out record is mostly these.
+    static const std::string breaks = "\n" + std::string(4 * 16, ' ');
     auto newLine = [&out](int indent) {
-        out.push_back('\n');
-        Indent(out, indent);
+        const std::size_t width = static_cast<std::size_t>(indent) * 4;
+        if (width < breaks.size()) {
+            out.append(breaks, 0, width + 1);
+        } else {
+            out.push_back('\n');
+            Indent(out, indent);
+        }
     };
     if (const Items* a = std::get_if<Items>(&value)) {
         out.push_back('[');

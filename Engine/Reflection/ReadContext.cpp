@@ -7,28 +7,37 @@ ReadContext::ReadContext(std::string fileName) : fileName(std::move(fileName)) {
 ReadContext::~ReadContext() = default;
 
 void ReadContext::PushField(std::string_view name) {
-    path.emplace_back(std::string(name));
+    if (depth == steps.size())
+        steps.emplace_back();
+    Step& step = steps[depth++];
+    step.name.assign(name);
+    step.isIndex = false;
 }
 
 void ReadContext::PushIndex(std::size_t index) {
-    path.emplace_back(index);
+    if (depth == steps.size())
+        steps.emplace_back();
+    Step& step = steps[depth++];
+    step.index = index;
+    step.isIndex = true;
 }
 
 void ReadContext::PopPath() {
-    if (!path.empty())
-        path.pop_back();
+    if (depth > 0)
+        --depth;
 }
 
 std::string ReadContext::Path() const {
     std::string out;
-    for (const auto& step : path) {
-        if (const std::string* name = std::get_if<std::string>(&step)) {
+    for (std::size_t i = 0; i < depth; ++i) {
+        const Step& step = steps[i];
+        if (!step.isIndex) {
             if (!out.empty())
                 out.push_back('.');
-            out.append(*name);
+            out.append(step.name);
         } else {
             out.push_back('[');
-            out.append(std::to_string(std::get<std::size_t>(step)));
+            out.append(std::to_string(step.index));
             out.push_back(']');
         }
     }

@@ -52,7 +52,15 @@ public:
 
 private:
     std::string fileName;
-    std::vector<std::variant<std::string, std::size_t>> path;
+    // The path's steps; steps[depth..] are kept for reuse, so a step costs no allocation once
+    // the path has been that deep (every field of every item of a record pushes one).
+    struct Step {
+        std::string name;
+        std::size_t index = 0;
+        bool isIndex = false;
+    };
+    std::vector<Step> steps;
+    std::size_t depth = 0;
     std::vector<std::string> errors;
     std::size_t errorCount = 0;
 };
