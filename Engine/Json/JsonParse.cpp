@@ -114,13 +114,23 @@ public:
     bool number_float(number_float_t v, const string_t&) { return Put(Json(v)); }
     bool string(string_t& v) { return Put(Json(std::move(v))); }
     bool binary(binary_t&) { return Fail(Read(), "binary data is not JSON"); }
-    bool start_object(std::size_t) { return Open(Json::MakeObject()); }
+    // Containers start with room for a few entries: most objects of a record hold two to four
+    // members, and growing from empty would allocate again at each of the first entries.
+    bool start_object(std::size_t) {
+        Json object = Json::MakeObject();
+        object.MemberList().reserve(4);
+        return Open(std::move(object));
+    }
     bool key(string_t& k) {
         keys.back() = std::move(k);
         return true;
     }
     bool end_object() { return Close(); }
-    bool start_array(std::size_t) { return Open(Json::MakeArray()); }
+    bool start_array(std::size_t) {
+        Json array = Json::MakeArray();
+        array.ItemList().reserve(4);
+        return Open(std::move(array));
+    }
     bool end_array() { return Close(); }
 
     bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& ex) {
