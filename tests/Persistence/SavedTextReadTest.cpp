@@ -127,4 +127,23 @@ TEST(ReadAsWritten, TakesOnlyWhatTheJsonReaderReadsTheSame) {
     }
 }
 
+TEST(WriteAsLaidOut, WritesTheBytesOfTheGeneralWriter) {
+    const std::vector<std::vector<std::string>> cases = {
+        {JsonTool::SerializeObject(Played())},
+        {"q\" b\\ s/ \b\f\n\r\t \x01 \x7f"},
+        {"\xc3\xa9t\xc3\xa9 \xf0\x9f\x90\xba"},
+        {"broken \xff utf-8"},
+        {""},
+        {"a", "b"},
+        {},
+    };
+    for (const std::vector<std::string>& data : cases) {
+        LocalData local;
+        local.data = data;
+        std::string quick = "kept:";
+        LocalData::WriteAsLaidOut(local, quick);
+        EXPECT_EQ(quick, "kept:" + SavedText(data)) << (data.empty() ? "no elements" : data[0]);
+    }
+}
+
 } // namespace
