@@ -97,7 +97,9 @@ FileResult Files::WriteAtomically(const std::string& path, std::string_view byte
     std::string failure;
     if (!WriteAll(fd, bytes, error))
         failure = Failure("cannot write", tempPath, error);
-    else if (::fsync(fd) != 0)
+    // fdatasync: the bytes and the size are on the disk before the rename, which is all a reader
+    // of the renamed file needs; the times it would also flush are not worth a second journal commit.
+    else if (::fdatasync(fd) != 0)
         failure = Failure("cannot flush", tempPath, errno);
     if (::close(fd) != 0 && failure.empty())
         failure = Failure("cannot close", tempPath, errno);

@@ -37,7 +37,7 @@ struct FileMoveResult {
 
 class Files {
 public:
-    // Temporary file in the same folder (path + TemporaryMarker + six random characters), fsync,
+    // Temporary file in the same folder (path + TemporaryMarker + six random characters), fdatasync,
     // rename over the target, fsync the folder. The folder must exist. The file ends up readable by
     // its owner only. A process killed mid-way leaves the temporary file behind; see
     // RemoveLeftoverTemporaries.

@@ -1,5 +1,5 @@
 // The system calls one save and one load of the player's progress make, seen by wrapping the C
-// library's write, read, fsync and rename for this program: a save writes the file with one write,
+// library's write, read, fdatasync, fsync and rename for this program: a save writes the file with one write,
 // flushes it once, renames it over the old file and then flushes the folder once, in that order; a
 // load reads the file with one read and writes nothing.
 
@@ -21,7 +21,7 @@
 namespace {
 
 struct Call {
-    std::string what; // "write", "read", "fsync", "fsync folder", "rename"
+    std::string what; // "write", "read", "fdatasync", "fsync", "fsync folder", "rename"
     std::string path; // the file or folder (the target, for a rename)
     std::size_t bytes = 0;
 };
@@ -88,6 +88,13 @@ extern "C" int fsync(int fd) {
         ::fstat(fd, &info);
         Record({S_ISDIR(info.st_mode) ? "fsync folder" : "fsync", PathOf(fd), 0});
     }
+    return real(fd);
+}
+
+extern "C" int fdatasync(int fd) {
+    static const auto real = Real<int (*)(int)>("fdatasync");
+    if (Recording())
+        Record({"fdatasync", PathOf(fd), 0});
     return real(fd);
 }
 
@@ -162,7 +169,7 @@ TEST_F(SaveCalls, ASaveIsOneWriteOneFlushTheRenameAndOneFlushOfTheFolder) {
     EXPECT_EQ(calls[0].what, "write");
     EXPECT_TRUE(calls[0].path.starts_with(save + ".tmp-")) << calls[0].path;
     EXPECT_EQ(calls[0].bytes, size);
-    EXPECT_EQ(calls[1].what, "fsync");
+    EXPECT_EQ(calls[1].what, "fdatasync");
     EXPECT_EQ(calls[1].path, calls[0].path);
     EXPECT_EQ(calls[2].what, "rename");
     EXPECT_EQ(calls[2].path, save);
