@@ -376,4 +376,93 @@ struct FieldCodec<T> {
     static Json Write(const T& v, const WriteContext& ctx) { return FieldsOf<T>().Write(&v, ctx); }
 };
 
+// Stream types of the codecs above that the quick read of a record can fill directly.
+template <> struct StreamTypeFor<bool> {
+    static const StreamType* Get() {
+        static const StreamType type = [] {
+            StreamType t;
+            t.kind = StreamType::Kind::Bool;
+            t.setBool = [](void* field, bool v) { *static_cast<bool*>(field) = v; };
+            return t;
+        }();
+        return &type;
+    }
+};
+
+template <std::integral T>
+requires(!std::same_as<T, bool>) struct StreamTypeFor<T> {
+    static const StreamType* Get() {
+        static const StreamType type = [] {
+            StreamType t;
+            if constexpr (std::is_signed_v<T>) {
+                t.kind = StreamType::Kind::Signed;
+                t.min = std::numeric_limits<T>::min();
+                t.max = std::numeric_limits<T>::max();
+                t.setSigned = [](void* field, std::int64_t v) {
+                    *static_cast<T*>(field) = static_cast<T>(v);
+                };
+            } else {
+                t.kind = StreamType::Kind::Unsigned;
+                t.unsignedMax = std::numeric_limits<T>::max();
+                t.setUnsigned = [](void* field, std::uint64_t v) {
+                    *static_cast<T*>(field) = static_cast<T>(v);
+                };
+            }
+            return t;
+        }();
+        return &type;
+    }
+};
+
+template <> struct StreamTypeFor<std::string> {
+    static const StreamType* Get() {
+        static const StreamType type = [] {
+            StreamType t;
+            t.kind = StreamType::Kind::String;
+            t.setString = [](void* field, std::string&& v) {
+                *static_cast<std::string*>(field) = std::move(v);
+            };
+            return t;
+        }();
+        return &type;
+    }
+};
+
+template <class T, class A> struct StreamTypeFor<std::vector<T, A>> {
+    static const StreamType* Get() {
+        // std::vector<bool> has no items to point at: it is read through the JSON value.
+        if constexpr (std::same_as<T, bool> || !std::is_default_constructible_v<T>) {
+            return nullptr;
+        } else {
+            static const StreamType* type = []() -> const StreamType* {
+                const StreamType* item = StreamTypeFor<T>::Get();
+                if (!item)
+                    return nullptr;
+                static StreamType t;
+                t.kind = StreamType::Kind::List;
+                t.item = item;
+                t.clear = [](void* list) { static_cast<std::vector<T, A>*>(list)->clear(); };
+                t.append = [](void* list) -> void* {
+                    return &static_cast<std::vector<T, A>*>(list)->emplace_back();
+                };
+                return &t;
+            }();
+            return type;
+        }
+    }
+};
+
+template <class T>
+requires(Described<T>&& KindOf<T>() == FieldKind::Record) struct StreamTypeFor<T> {
+    static const StreamType* Get() {
+        static const StreamType type = [] {
+            StreamType t;
+            t.kind = StreamType::Kind::Record;
+            t.fields = &FieldsOf<T>;
+            return t;
+        }();
+        return &type;
+    }
+};
+
 } // namespace Engine

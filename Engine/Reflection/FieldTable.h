@@ -4,6 +4,7 @@
 
 #include "Engine/Json/Json.h"
 #include "Engine/Reflection/ReadContext.h"
+#include "Engine/Reflection/StreamType.h"
 
 #include <functional>
 #include <string>
@@ -40,6 +41,10 @@ struct FieldInfo {
     // was when the value does not fit.
     std::function<bool(void* object, const Json& value, ReadContext& ctx)> read;
     std::function<Json(const void* object, const WriteContext& ctx)> write;
+    // For the quick read: how the field is filled from the reader's events (null when it is not),
+    // and where the field lies in `object`.
+    const StreamType* stream = nullptr;
+    std::function<void*(void* object)> address;
 };
 
 class FieldTable {

@@ -56,6 +56,11 @@ template <class T> constexpr FieldKind KindOf() {
 
 template <class T> class Fields;
 
+// The stream type of a field type, or null when it has none (StreamTypes.h specialises it).
+template <class T> struct StreamTypeFor {
+    static const StreamType* Get() { return nullptr; }
+};
+
 // Calls T::Describe. Specialise it to describe a type that cannot be edited.
 template <class T> struct Describer {
     static void Describe(Fields<T>& f) requires requires { T::Describe(f); }
@@ -86,6 +91,9 @@ public:
         info.write = [member](const void* object, const WriteContext& ctx) {
             return WriteField(static_cast<const T*>(object)->*member, ctx);
         };
+        info.stream = StreamTypeFor<M>::Get();
+        if (info.stream)
+            info.address = [member](void* object) -> void* { return &(static_cast<T*>(object)->*member); };
         table.Add(std::move(info));
         return *this;
     }
@@ -103,6 +111,11 @@ public:
             info.write = [write = f.write](const void* object, const WriteContext& ctx) {
                 return write(static_cast<const B*>(static_cast<const T*>(object)), ctx);
             };
+            info.stream = f.stream;
+            if (f.stream)
+                info.address = [address = f.address](void* object) {
+                    return address(static_cast<B*>(static_cast<T*>(object)));
+                };
             table.Add(std::move(info));
         }
         return *this;

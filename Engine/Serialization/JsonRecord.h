@@ -11,6 +11,7 @@
 
 #include "Engine/Json/Json.h"
 #include "Engine/Reflection/Codecs.h"
+#include "Engine/Serialization/QuickRead.h"
 
 #include <string>
 #include <string_view>
@@ -49,6 +50,18 @@ template <class T> Result FromJsonValue(const Json& json, T& record, std::string
 }
 
 template <class T> Result FromJson(std::string_view text, T& record, std::string_view source = {}) {
+    // Most texts are plain readings of their record (saves, replies, content): filled straight from
+    // the text. The rest, and every error, go through the JSON value.
+    if constexpr (std::is_copy_constructible_v<T> && std::is_move_assignable_v<T>) {
+        if (const StreamType* type = StreamTypeFor<T>::Get();
+            type && type->kind == StreamType::Kind::Record) {
+            T copy = record;
+            if (QuickRead(text, *type, &copy)) {
+                record = std::move(copy);
+                return {true, {}};
+            }
+        }
+    }
     JsonParseResult parsed = Json::Parse(text);
     if (!parsed.ok)
         return ParseFailed(parsed, source);
