@@ -26,7 +26,7 @@ public:
     }
     // Appends that text, for a caller that builds a larger buffer around it (the save container).
     template <class T> static void SerializeObjectTo(const T& obj, std::string& out) {
-        Engine::JsonRecord::ToJsonValue(obj).DumpLaidOutTo(out);
+        Engine::JsonRecord::AppendLaidOut(obj, out);
     }
 
     template <class T> static Result<T> DeserializeObject(std::string_view st, std::string_view source = {}) {

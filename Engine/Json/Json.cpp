@@ -376,18 +376,20 @@ void Json::DumpLaidOutTo(std::string& out) const {
     DumpLaidOutTo(out, 0);
 }
 
-void Json::DumpLaidOutTo(std::string& out, int level) const {
-    // A line break and its indentation in one append: a laid-out record is mostly these.
+void Json::AppendLineBreak(std::string& out, int level) {
+    // The break and its indentation in one append: a laid-out record is mostly these.
     static const std::string breaks = "\n" + std::string(4 * 16, ' ');
-    auto newLine = [&out](int indent) {
-        const std::size_t width = static_cast<std::size_t>(indent) * 4;
-        if (width < breaks.size()) {
-            out.append(breaks, 0, width + 1);
-        } else {
-            out.push_back('\n');
-            Indent(out, indent);
-        }
-    };
+    const std::size_t width = static_cast<std::size_t>(level) * 4;
+    if (width < breaks.size()) {
+        out.append(breaks, 0, width + 1);
+    } else {
+        out.push_back('\n');
+        Indent(out, level);
+    }
+}
+
+void Json::DumpLaidOutTo(std::string& out, int level) const {
+    auto newLine = [&out](int indent) { AppendLineBreak(out, indent); };
     if (const Items* a = std::get_if<Items>(&value)) {
         out.push_back('[');
         newLine(level + 1);

@@ -131,6 +131,10 @@ public:
     // its own with an indented blank line between ("[\n        \n    ]" one level in). The same text
     // as the compact form re-indented by a token-by-token formatter, built in one pass.
     void DumpLaidOutTo(std::string& out) const;
+    // The same for a value `level` levels deep, as a record's writer places it among its members.
+    void DumpLaidOutTo(std::string& out, int level) const;
+    // A line break and the indentation of `level` in that layout.
+    static void AppendLineBreak(std::string& out, int level);
 
     static JsonParseResult Parse(std::string_view text, const JsonParseOptions& options = {});
 
@@ -145,7 +149,6 @@ public:
 
 private:
     void DumpPrettyTo(std::string& out, int level) const;
-    void DumpLaidOutTo(std::string& out, int level) const;
 
     std::variant<std::monostate, bool, std::int64_t, std::uint64_t, double, std::string, Items, Members>
         value;

@@ -383,6 +383,7 @@ template <> struct StreamTypeFor<bool> {
             StreamType t;
             t.kind = StreamType::Kind::Bool;
             t.setBool = [](void* field, bool v) { *static_cast<bool*>(field) = v; };
+            t.getBool = [](const void* field) { return *static_cast<const bool*>(field); };
             return t;
         }();
         return &type;
@@ -401,11 +402,17 @@ requires(!std::same_as<T, bool>) struct StreamTypeFor<T> {
                 t.setSigned = [](void* field, std::int64_t v) {
                     *static_cast<T*>(field) = static_cast<T>(v);
                 };
+                t.getSigned = [](const void* field) {
+                    return static_cast<std::int64_t>(*static_cast<const T*>(field));
+                };
             } else {
                 t.kind = StreamType::Kind::Unsigned;
                 t.unsignedMax = std::numeric_limits<T>::max();
                 t.setUnsigned = [](void* field, std::uint64_t v) {
                     *static_cast<T*>(field) = static_cast<T>(v);
+                };
+                t.getUnsigned = [](const void* field) {
+                    return static_cast<std::uint64_t>(*static_cast<const T*>(field));
                 };
             }
             return t;
@@ -421,6 +428,9 @@ template <> struct StreamTypeFor<std::string> {
             t.kind = StreamType::Kind::String;
             t.setString = [](void* field, std::string&& v) {
                 *static_cast<std::string*>(field) = std::move(v);
+            };
+            t.getString = [](const void* field) -> const std::string& {
+                return *static_cast<const std::string*>(field);
             };
             return t;
         }();
@@ -444,6 +454,10 @@ template <class T, class A> struct StreamTypeFor<std::vector<T, A>> {
                 t.clear = [](void* list) { static_cast<std::vector<T, A>*>(list)->clear(); };
                 t.append = [](void* list) -> void* {
                     return &static_cast<std::vector<T, A>*>(list)->emplace_back();
+                };
+                t.size = [](const void* list) { return static_cast<const std::vector<T, A>*>(list)->size(); };
+                t.at = [](const void* list, std::size_t i) -> const void* {
+                    return &(*static_cast<const std::vector<T, A>*>(list))[i];
                 };
                 return &t;
             }();

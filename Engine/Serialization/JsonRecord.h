@@ -11,6 +11,7 @@
 
 #include "Engine/Json/Json.h"
 #include "Engine/Reflection/Codecs.h"
+#include "Engine/Serialization/LaidOutWriter.h"
 #include "Engine/Serialization/QuickRead.h"
 
 #include <string>
@@ -31,6 +32,17 @@ template <class T> Json ToJsonValue(const T& record) {
 
 template <class T> std::string ToJson(const T& record) {
     return ToJsonValue(record).Dump();
+}
+
+// Appends the record's laid-out text (Json::DumpLaidOutTo's layout), written straight from the
+// record when it is one the stream types cover.
+template <class T> void AppendLaidOut(const T& record, std::string& out) {
+    if (const StreamType* type = StreamTypeFor<T>::Get(); type && type->kind == StreamType::Kind::Record) {
+        WriteContext ctx; // enums as numbers
+        WriteLaidOut(*type, &record, out, 0, ctx);
+        return;
+    }
+    ToJsonValue(record).DumpLaidOutTo(out);
 }
 
 // `source` names the text in messages (a file name or URL); may be empty.

@@ -99,3 +99,30 @@ TEST(QuickRead, GivesWhatTheGeneralReaderGivesAndTakesThePlainTexts) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(AppendLaidOut, WritesTheBytesOfTheJsonValuesLayout) {
+    Outer empty;
+    empty.list.clear();
+    Outer full;
+    full.b = true;
+    full.i = -2147483647 - 1;
+    full.u = 4294967295u;
+    full.small = -7;
+    full.name = "q\" \\ \n \x01 \xc3\xa9 \xff";
+    full.list = {0, -1, 2};
+    full.inner = {3, ""};
+    full.items = {Inner{}, Inner{9, "z"}};
+    full.f = -0.25f;
+    full.flags = {true, false};
+    for (const Outer& record : {empty, full, Outer{}}) {
+        std::string quick = "kept:";
+        Engine::JsonRecord::AppendLaidOut(record, quick);
+        std::string general = "kept:";
+        Engine::JsonRecord::ToJsonValue(record).DumpLaidOutTo(general);
+        EXPECT_EQ(quick, general);
+    }
+}
+
+} // namespace
