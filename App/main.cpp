@@ -7,6 +7,7 @@
 #include "Engine/Automation/SceneDump.h"
 #include "Engine/Automation/ScriptRunner.h"
 #include "Engine/Content/ObjectLoader.h"
+#include "Engine/Core/Allocator.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Runtime/Runtime.h"
 #include "Engine/Runtime/Time.h"
@@ -17,7 +18,6 @@
 #include "Platform/Network/NetworkReachability.h"
 
 #include <chrono>
-#include <malloc.h>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -173,11 +173,7 @@ int Run(const CommandLine& cl) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Pictures of megabytes come and go (rasters, decoded files, video frames): blocks from 256 KiB
-    // are mapped and unmapped on their own. Left to itself the C library raises that threshold
-    // after each one freed, and freed pictures then stay resident in its heaps (some 50 MB of a
-    // play-through).
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    Engine::ConfigureAllocator();
     CommandLine cl;
     std::string error;
     if (!CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), cl, error)) {
