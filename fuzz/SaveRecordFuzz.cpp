@@ -9,6 +9,7 @@
 #include "DefaultAssets/Data/LocalDataManager.h"
 #include "DefaultAssets/GeneralLibrary/JsonTool.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Serialization/JsonRecord.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -26,17 +27,25 @@ constexpr std::string_view kPath = "/data/Duzu.qfx";
     std::abort();
 }
 
+// A record read through the JSON value (the general reader, without the quick read).
+template <class T> bool GeneralRead(std::string_view text, T& out) {
+    const Engine::JsonParseResult parsed = Engine::Json::Parse(text);
+    return parsed.ok && Engine::JsonRecord::FromJsonValue(parsed.value, out).ok;
+}
+
 // The progress record read with the JSON reader on every text as it stands.
 bool PlainRead(std::string_view bytes, UserData& out) {
     const QFX::BinaryData::CarrierText carrier = BinaryDataManager::Decode(bytes, kPath);
     if (!carrier)
         return false;
-    const JsonTool::Result<LocalData> local = JsonTool::DeserializeObject<LocalData>(carrier.text);
-    if (!local || local.value.data.empty())
+    LocalData local;
+    if (!GeneralRead(carrier.text, local) || local.data.empty())
         return false;
-    JsonTool::Result<UserData> user = JsonTool::DeserializeObject<UserData>(local.value.data[0]);
-    out = std::move(user.value);
-    return user.ok;
+    UserData user;
+    if (!GeneralRead(local.data[0], user))
+        return false;
+    out = std::move(user);
+    return true;
 }
 
 } // namespace
