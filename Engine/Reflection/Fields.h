@@ -56,7 +56,7 @@ template <class T> constexpr FieldKind KindOf() {
 
 template <class T> class Fields;
 
-// The stream type of a field type, or null when it has none (StreamTypes.h specialises it).
+// The stream type of a field type, or null when it has none (Codecs.h specialises it).
 template <class T> struct StreamTypeFor {
     static const StreamType* Get() { return nullptr; }
 };
