@@ -134,8 +134,10 @@ public:
     bool end_array() { return Close(); }
 
     bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& ex) {
-        if (!tracked)
-            return !(failed = true);
+        if (!tracked) {
+            failed = true;
+            return false;
+        }
         Explain(position, ex);
         return false;
     }
@@ -233,8 +235,10 @@ private:
 
     // An untracked read cannot place an error: it stops, and the tracked read names the place.
     bool Fail(std::size_t at, std::string message) {
-        if (!tracked)
-            return !(failed = true);
+        if (!tracked) {
+            failed = true;
+            return false;
+        }
         if (!failed) {
             failed = true;
             errorPos = at;
