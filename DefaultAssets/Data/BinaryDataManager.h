@@ -30,13 +30,6 @@ concept ReadsItsOwnText = requires(std::string_view text, T& out) {
     { T::ReadAsWritten(text, out) } -> std::same_as<bool>;
 };
 
-// A record that writes its own laid-out text, the same bytes as the general writer, more cheaply
-// (LocalData::WriteAsLaidOut).
-template <class T>
-concept WritesItsOwnText = requires(const T& data, std::string& out) {
-    T::WriteAsLaidOut(data, out);
-};
-
 template <class T> struct LoadResult {
     bool ok = false;
     T data{};
@@ -145,10 +138,7 @@ private:
     template <SavedRecord T> static Engine::FileResult WriteRecord(const std::string& path, const T& data) {
         thread_local std::string buffer;
         buffer.assign(CarrierRoom(), '\0');
-        if constexpr (WritesItsOwnText<T>)
-            T::WriteAsLaidOut(data, buffer);
-        else
-            JsonTool::SerializeObjectTo(data, buffer);
+        JsonTool::SerializeObjectTo(data, buffer);
         return WriteCarrier(path, buffer);
     }
     static std::size_t CarrierRoom();

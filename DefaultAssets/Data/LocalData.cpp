@@ -2,7 +2,6 @@
 
 #include "DefaultAssets/Data/RecordText.h"
 #include "DefaultAssets/GeneralLibrary/JsonTool.h"
-#include "Engine/Json/Json.h"
 #include "Game/Script/Data/UserData.h"
 
 void LocalData::SetupDefault() {
@@ -13,21 +12,11 @@ void LocalData::SetupDefault() {
 
 namespace {
 
-// The laid-out text of a save of one element, around that element's quoted string.
+// The laid-out text of a save of one element, around that element's string.
 constexpr std::string_view head = "{\n    \"data\": [\n        \"";
 constexpr std::string_view tail = "\"\n    ]\n}";
 
 } // namespace
-
-void LocalData::WriteAsLaidOut(const LocalData& local, std::string& out) {
-    if (local.data.size() != 1) {
-        JsonTool::SerializeObjectTo(local, out);
-        return;
-    }
-    out.append(head.substr(0, head.size() - 1)); // the quotes come with the string
-    Engine::Json::AppendQuoted(out, local.data[0]);
-    out.append(tail.substr(1));
-}
 
 bool LocalData::ReadAsWritten(std::string_view text, LocalData& out) {
     if (text.size() < head.size() + tail.size() || !text.starts_with(head) || !text.ends_with(tail))

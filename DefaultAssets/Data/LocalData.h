@@ -20,9 +20,6 @@ public:
     // any other text (another layout, other elements, an escape UnquotePlain leaves alone): the
     // general reader then reads it. What this accepts, it reads as the general reader would.
     static bool ReadAsWritten(std::string_view text, LocalData& out);
-    // Appends the text a save writes for `data`, the same bytes the general writer lays out, without
-    // first making the record's text into a JSON value (which would copy it once more).
-    static void WriteAsLaidOut(const LocalData& data, std::string& out);
 
     static void Describe(Engine::Fields<LocalData>& f) { f.Field("data", &LocalData::data); }
 };

@@ -127,7 +127,8 @@ TEST(ReadAsWritten, TakesOnlyWhatTheJsonReaderReadsTheSame) {
     }
 }
 
-TEST(WriteAsLaidOut, WritesTheBytesOfTheGeneralWriter) {
+// A save writes its container's record straight from it, not through a JSON value: the same bytes.
+TEST(SaveWriter, WritesTheBytesOfTheJsonValuesLayout) {
     const std::vector<std::vector<std::string>> cases = {
         {JsonTool::SerializeObject(Played())},
         {"q\" b\\ s/ \b\f\n\r\t \x01 \x7f"},
@@ -141,8 +142,10 @@ TEST(WriteAsLaidOut, WritesTheBytesOfTheGeneralWriter) {
         LocalData local;
         local.data = data;
         std::string quick = "kept:";
-        LocalData::WriteAsLaidOut(local, quick);
-        EXPECT_EQ(quick, "kept:" + SavedText(data)) << (data.empty() ? "no elements" : data[0]);
+        JsonTool::SerializeObjectTo(local, quick);
+        std::string general = "kept:";
+        Engine::JsonRecord::ToJsonValue(local).DumpLaidOutTo(general);
+        EXPECT_EQ(quick, general) << (data.empty() ? "no elements" : data[0]);
     }
 }
 
