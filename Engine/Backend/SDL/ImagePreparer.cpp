@@ -69,6 +69,15 @@ ImagePreparer::Result ImagePreparer::Run(const Job& job) {
     return r;
 }
 
+void ImagePreparer::Make(Entry& entry, std::unique_lock<std::mutex>& lock) {
+    entry.started = true;
+    lock.unlock();
+    Result result = Run(entry.job);
+    lock.lock();
+    entry.result = std::move(result);
+    entry.done = true;
+}
+
 void ImagePreparer::Work() {
     const SdlThreadState sdlState; // the image decoder reads SDL's per-thread error text
     std::unique_lock lock(mutex);
@@ -78,12 +87,7 @@ void ImagePreparer::Work() {
             return;
         std::shared_ptr<Entry> entry = queue.front();
         queue.pop_front();
-        entry->started = true;
-        lock.unlock();
-        Result result = Run(entry->job);
-        lock.lock();
-        entry->result = std::move(result);
-        entry->done = true;
+        Make(*entry, lock);
         finished.notify_all();
     }
 }
@@ -101,12 +105,7 @@ std::vector<ImagePreparer::Result> ImagePreparer::Take(std::uint64_t frame, bool
         if (!entry->done && !entry->started) {
             // No worker got to it yet: make it here rather than wait behind the others.
             std::erase(queue, entry);
-            entry->started = true;
-            lock.unlock();
-            Result result = Run(entry->job);
-            lock.lock();
-            entry->result = std::move(result);
-            entry->done = true;
+            Make(*entry, lock);
             waited = true;
         }
         if (!entry->done) {

@@ -71,6 +71,8 @@ private:
         Result result;
     };
     void Work();
+    // Makes the entry's image with the lock released, by a worker or by the frame that needs it.
+    void Make(Entry& entry, std::unique_lock<std::mutex>& lock);
     std::vector<Result> Take(std::uint64_t frame, bool all);
 
     mutable std::mutex mutex;
