@@ -80,7 +80,7 @@ void BM_SaveLoad(benchmark::State& state) {
 BENCHMARK(BM_SaveLoad)->Unit(benchmark::kMicrosecond);
 
 // The file operations of BM_SaveLoad alone, on the same bytes: the temporary file, one write, the
-// fsync, the rename, the folder's fsync and one bounded read. What is left of BM_SaveLoad beyond
+// fdatasync, the rename and one bounded read. What is left of BM_SaveLoad beyond
 // this is the record's text.
 void BM_SaveLoadFiles(benchmark::State& state) {
     using QFX::BinaryData::BinaryDataManager;

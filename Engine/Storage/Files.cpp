@@ -38,24 +38,6 @@ bool WriteAll(int fd, std::string_view bytes, int& error) {
     return true;
 }
 
-std::string ParentOf(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
-// Makes the rename itself durable; failure here only weakens crash safety, so it is not reported.
-void SyncFolder(const std::string& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // What sits at a path when it is not a regular file, for error lines.
 std::string KindOf(mode_t mode) {
     if (S_ISFIFO(mode))
@@ -109,7 +91,8 @@ FileResult Files::WriteAtomically(const std::string& path, std::string_view byte
         ::unlink(tempPath.c_str());
         return {false, failure};
     }
-    SyncFolder(ParentOf(path));
+    // The folder is not flushed: the rename replaces the old entry in one journal step, so a crash
+    // before the journal reaches the disk leaves the previous whole file, never a part of this one.
     return {true, {}};
 }
 

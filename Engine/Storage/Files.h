@@ -38,7 +38,8 @@ struct FileMoveResult {
 class Files {
 public:
     // Temporary file in the same folder (path + TemporaryMarker + six random characters), fdatasync,
-    // rename over the target, fsync the folder. The folder must exist. The file ends up readable by
+    // rename over the target. After a crash the path holds the old file or the new one, whole; the
+    // newest write may be the one lost. The folder must exist. The file ends up readable by
     // its owner only. A process killed mid-way leaves the temporary file behind; see
     // RemoveLeftoverTemporaries.
     static FileResult WriteAtomically(const std::string& path, std::string_view bytes);

@@ -1,7 +1,7 @@
 // The system calls one save and one load of the player's progress make, seen by wrapping the C
 // library's write, read, fdatasync, fsync and rename for this program: a save writes the file with one write,
-// flushes it once, renames it over the old file and then flushes the folder once, in that order; a
-// load reads the file with one read and writes nothing.
+// flushes it once and renames it over the old file, in that order; a load reads the file with one read and
+// writes nothing.
 
 #include "DefaultAssets/Data/BinaryDataManager.h"
 #include "DefaultAssets/Data/LocalDataManager.h"
@@ -158,14 +158,14 @@ std::string Listing(const std::vector<Call>& calls) {
     return text;
 }
 
-TEST_F(SaveCalls, ASaveIsOneWriteOneFlushTheRenameAndOneFlushOfTheFolder) {
+TEST_F(SaveCalls, ASaveIsOneWriteOneFlushAndTheRename) {
     Start();
     ASSERT_TRUE(manager->SaveLocalData());
     const std::vector<Call> calls = Stop();
     const std::size_t size = std::filesystem::file_size(save);
     ASSERT_GT(size, 60000u); // a full record, big enough that a split write would show
 
-    ASSERT_EQ(calls.size(), 4u) << Listing(calls);
+    ASSERT_EQ(calls.size(), 3u) << Listing(calls);
     EXPECT_EQ(calls[0].what, "write");
     EXPECT_TRUE(calls[0].path.starts_with(save + ".tmp-")) << calls[0].path;
     EXPECT_EQ(calls[0].bytes, size);
@@ -173,8 +173,6 @@ TEST_F(SaveCalls, ASaveIsOneWriteOneFlushTheRenameAndOneFlushOfTheFolder) {
     EXPECT_EQ(calls[1].path, calls[0].path);
     EXPECT_EQ(calls[2].what, "rename");
     EXPECT_EQ(calls[2].path, save);
-    EXPECT_EQ(calls[3].what, "fsync folder");
-    EXPECT_EQ(calls[3].path, folder);
 }
 
 TEST_F(SaveCalls, ALoadIsOneReadOfTheWholeFileAndWritesNothing) {
