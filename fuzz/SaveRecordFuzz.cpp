@@ -2,7 +2,8 @@
 // text in it and the progress record in that, exactly as a start reads "/Duzu.qfx". Beyond "no crash,
 // no leak, no UB", every rejection must name the file and say why, every record accepted must
 // survive a save and a second load unchanged (what a player has must never change by being saved),
-// and the load's quick readings must accept and give exactly what the JSON reader alone would.
+// the load's quick readings must accept and give exactly what the JSON reader alone would, and a
+// record text read as laid out must be the very text a save of that record writes.
 
 #include "DefaultAssets/Data/BinaryDataManager.h"
 #include "DefaultAssets/Data/LocalData.h"
@@ -74,6 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The bytes a save of this record writes, built the way SaveLocalData builds them.
     LocalData local;
     local.data[0] = JsonTool::SerializeObject(read.userData);
+    // A record text the laid-out reader takes must be exactly the text a save of its record writes.
+    if (const QFX::BinaryData::CarrierText carrier = BinaryDataManager::Decode(bytes, kPath)) {
+        LocalData stored;
+        UserData laidOut;
+        if (GeneralRead(carrier.text, stored) && !stored.data.empty() &&
+            Engine::JsonRecord::ReadAsLaidOut(stored.data[0], laidOut) && stored.data[0] != local.data[0])
+            Broken("the laid-out reader took a text a save would not write");
+    }
     const BinaryDataManager::Encoded saved = BinaryDataManager::Encode(JsonTool::SerializeObject(local));
     if (!saved.ok)
         Broken("the container refused the text of a record it had read");

@@ -1,9 +1,11 @@
 #pragma once
 // Reading a saved record's text without paying for its layout. A save lays its record out one value
-// per line, so most of its bytes are indentation; the JSON reader takes every byte one at a time,
-// so the layout is dropped in one quick pass first and only the tokens are parsed.
+// per line, so most of its bytes are indentation; the JSON reader takes every byte one at a time.
+// A text exactly as a save writes it is read back without the JSON reader; for any other, the
+// layout is dropped in one quick pass first and only the tokens are parsed.
 
 #include "DefaultAssets/GeneralLibrary/JsonTool.h"
+#include "Engine/Serialization/JsonRecord.h"
 
 #include <string>
 #include <string_view>
@@ -20,9 +22,17 @@ std::string WithoutLayout(std::string_view text);
 // character, a bare quote, a broken escape): the caller then leaves the text to the JSON reader.
 bool UnquotePlain(std::string_view body, std::string& out);
 
-// A record from its saved text. Parsed without the layout; a text that fails is read again as it is,
-// so the error names the line and column a person opening the text would find.
+// A record from its saved text. A text exactly as a save lays it out is read straight back; any
+// other is parsed without the layout, and a text that fails is read again as it is, so the error
+// names the line and column a person opening the text would find.
 template <class T> JsonTool::Result<T> ReadRecordText(std::string_view text, std::string_view source = {}) {
+    {
+        JsonTool::Result<T> r;
+        if (Engine::JsonRecord::ReadAsLaidOut(text, r.value)) {
+            r.ok = true;
+            return r;
+        }
+    }
     JsonTool::Result<T> r = JsonTool::DeserializeObject<T>(WithoutLayout(text), source);
     if (!r.ok)
         r = JsonTool::DeserializeObject<T>(text, source);

@@ -11,6 +11,7 @@
 
 #include "Engine/Json/Json.h"
 #include "Engine/Reflection/Codecs.h"
+#include "Engine/Serialization/LaidOutReader.h"
 #include "Engine/Serialization/LaidOutWriter.h"
 #include "Engine/Serialization/QuickRead.h"
 
@@ -43,6 +44,13 @@ template <class T> void AppendLaidOut(const T& record, std::string& out) {
         return;
     }
     ToJsonValue(record).DumpLaidOutTo(out);
+}
+
+// Reads `text` into `record` when it is exactly what AppendLaidOut writes for a record of its type
+// (see ReadLaidOut); false for any other text, with `record` then possibly partly filled.
+template <class T> bool ReadAsLaidOut(std::string_view text, T& record) {
+    const StreamType* type = StreamTypeFor<T>::Get();
+    return type && type->kind == StreamType::Kind::Record && ReadLaidOut(text, *type, &record);
 }
 
 // `source` names the text in messages (a file name or URL); may be empty.
