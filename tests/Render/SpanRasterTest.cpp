@@ -117,7 +117,7 @@ TEST(SpanRaster, EnlargedImagesShowTheTexelUnderEachPixelCentre) {
         rgba.insert(rgba.end(), {static_cast<std::uint8_t>(10 + 16 * i), 7, 9,
                                  static_cast<std::uint8_t>(i % 4 ? 255 : 0)});
     Raster::Image image = Raster::MakeImage(rgba.data(), 5, 3, 20, Rgba);
-    for (float scale : {1.7f, 5.5f, 40.0f}) {
+    for (float scale : {1.03f, 1.25f, 1.7f, 5.5f, 40.0f}) {
         SCOPED_TRACE(scale);
         Picture pic(160, 120, 0xff000000u);
         const float x0 = 3, y0 = 2, x1 = x0 + 5 * scale, y1 = y0 + 3 * scale;
@@ -137,6 +137,33 @@ TEST(SpanRaster, EnlargedImagesShowTheTexelUnderEachPixelCentre) {
                 }
                 ASSERT_EQ(pic.At(x, y), want) << x << "," << y;
             }
+    }
+}
+
+// Rows of one quad share what is worked out for them (the texel runs of an enlarged image): the
+// whole quad must give the pixels that drawing it one row at a time gives, upright or slanted.
+TEST(SpanRaster, AQuadDrawnWholeMatchesItDrawnRowByRow) {
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < 7 * 4; ++i)
+        rgba.insert(rgba.end(), {static_cast<std::uint8_t>(9 * i), static_cast<std::uint8_t>(255 - 9 * i), 40,
+                                 static_cast<std::uint8_t>(i % 3 == 0   ? 0
+                                                           : i % 3 == 1 ? 128
+                                                                        : 255)});
+    Raster::Image image = Raster::MakeImage(rgba.data(), 7, 4, 28, Rgba);
+    struct Quad {
+        float x0, y0, x1, y1, slant; // the bottom edge moved right by `slant`
+    };
+    for (const Quad& q : {Quad{3, 2, 3 + 7 * 2.5f, 2 + 4 * 2.5f, 0}, Quad{-20, 1, 150, 90, 0},
+                          Quad{5, 3, 5 + 7 * 6.7f, 3 + 4 * 6.7f, 17.5f}, Quad{2, 2, 120, 40, -9}}) {
+        SCOPED_TRACE(q.x0 + q.x1 + q.slant);
+        const Raster::Vertex quad[4] = {Corner(q.x0, q.y0, 0, 0), Corner(q.x1, q.y0, 1, 0),
+                                        Corner(q.x1 + q.slant, q.y1, 1, 1),
+                                        Corner(q.x0 + q.slant, q.y1, 0, 1)};
+        Picture whole(160, 100, 0xff102030u), byRows = whole;
+        Raster::FillConvex(whole.Target(), whole.All(), quad, 4, &image);
+        for (int y = 0; y < byRows.height; ++y)
+            Raster::FillConvex(byRows.Target(), {0, y, byRows.width, y + 1}, quad, 4, &image);
+        ASSERT_EQ(whole.pixels, byRows.pixels);
     }
 }
 

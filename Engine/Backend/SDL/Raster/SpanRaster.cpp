@@ -234,6 +234,14 @@ void FillConvex(const Target& target, ClipRect clip, const Vertex* p, int n, con
         return;
 
     constexpr double One = 65536.0;
+    // The texel runs of an enlarged upright image's rows, kept from one row to the next.
+    struct TexelRun {
+        int texel, length;
+    };
+    thread_local std::vector<TexelRun> runs;
+    bool runsKnown = false;
+    std::int64_t runsU = 0;
+    int runsX0 = 0, runsX1 = 0;
     for (int y = y0; y < y1; ++y) {
         const double yc = y + 0.5;
         double left = 0, right = 0;
@@ -302,27 +310,40 @@ void FillConvex(const Target& target, ClipRect clip, const Vertex* p, int n, con
                     continue;
                 }
             }
-            if (dU > 0 && dU < static_cast<std::int64_t>(One)) {
-                // Enlarged: each texel covers a run of pixels, blended (or skipped, or filled) once
-                // per run, so a sprite scaled far past the screen costs little more than the screen.
-                for (int x = x0; x < x1;) {
-                    const std::int64_t texel = std::clamp<std::int64_t>(U >> 16, 0, w - 1);
-                    int n = x1 - x;
-                    if (texel < w - 1) {
-                        const std::int64_t need = ((texel + 1) << 16) - U;
-                        n = static_cast<int>(std::clamp<std::int64_t>((need + dU - 1) / dU, 1, x1 - x));
+            if (dU > 0 && dU < static_cast<std::int64_t>(One / 2)) {
+                // Enlarged past twice: each texel covers a run of pixels, blended (or skipped, or
+                // filled) once per run, so a sprite scaled far past the screen costs little more than
+                // the screen. Less enlarged, runs are a pixel or two and the plain walk below is
+                // cheaper. The rows of an upright quad start at the same U and cover the same pixels,
+                // so the runs are worked out once for them all.
+                if (!runsKnown || U != runsU || x0 != runsX0 || x1 != runsX1) {
+                    runs.clear();
+                    std::int64_t at = U;
+                    for (int x = x0; x < x1;) {
+                        const std::int64_t texel = std::clamp<std::int64_t>(at >> 16, 0, w - 1);
+                        int n = x1 - x;
+                        if (texel < w - 1) {
+                            const std::int64_t need = ((texel + 1) << 16) - at;
+                            n = static_cast<int>(std::clamp<std::int64_t>((need + dU - 1) / dU, 1, x1 - x));
+                        }
+                        runs.push_back({static_cast<int>(texel), n});
+                        x += n;
+                        at += n * dU;
                     }
-                    std::uint32_t s = row[texel];
+                    runsKnown = true, runsU = U, runsX0 = x0, runsX1 = x1;
+                }
+                std::uint32_t* to = out + x0;
+                for (const TexelRun& run : runs) {
+                    std::uint32_t s = row[run.texel];
                     if (!plainTint || c0.a != 255)
                         s = plainTint ? (s & 0xffffffu) | (Scale255(s >> 24, c0.a) << 24) : Tint(s, tint);
                     const std::uint32_t sa = s >> 24;
                     if (sa == 255)
-                        std::fill_n(out + x, n, s);
+                        std::fill_n(to, run.length, s);
                     else if (sa)
-                        for (int k = x; k < x + n; ++k)
-                            out[k] = Over(out[k], s, sa);
-                    x += n;
-                    U += n * dU;
+                        for (int k = 0; k < run.length; ++k)
+                            to[k] = Over(to[k], s, sa);
+                    to += run.length;
                 }
                 continue;
             }
