@@ -2,6 +2,7 @@
 
 #include "Engine/Json/Utf8.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -217,54 +218,87 @@ void Json::AppendQuoted(std::string& out, std::string_view s) {
     if (s.size() > 256)
         out.reserve(out.size() + s.size() + s.size() / 4 + 2);
     out.push_back('"');
-    // Bytes that need no escape are copied in runs: a save's record text is mostly such bytes.
-    std::size_t run = 0;
+    // The text is escaped a block at a time into a buffer on the stack, which has room for the
+    // block's worst case (every byte a six-byte escape) and a word more: plain bytes are copied a
+    // word at a time, the word stored whole and the pointer moved past its plain bytes only, and the
+    // output grows once a block. A save's record text has an escape every few bytes.
+    constexpr std::size_t Block = 1024;
+    char buffer[Block * 6 + 16];
     std::size_t i = 0;
     while (i < s.size()) {
-        i += PlainRunLength(s, i);
-        if (i == s.size())
-            break;
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        std::size_t n = c >= 0x80 ? Utf8SequenceLength(s, i) : 0;
-        if (n > 0) {
-            i += n;
-            continue;
-        }
-        out.append(s.data() + run, i - run);
-        switch (c) {
-        case '"':
-            out.append("\\\"");
-            break;
-        case '\\':
-            out.append("\\\\");
-            break;
-        case '\n':
-            out.append("\\n");
-            break;
-        case '\r':
-            out.append("\\r");
-            break;
-        case '\t':
-            out.append("\\t");
-            break;
-        case '\b':
-            out.append("\\b");
-            break;
-        case '\f':
-            out.append("\\f");
-            break;
-        default:
-            if (c < 0x20) {
-                out.append("\\u00");
-                out.push_back(hex[c >> 4]);
-                out.push_back(hex[c & 0xF]);
-            } else {
-                out.append("\xEF\xBF\xBD"); // U+FFFD for a byte that is not valid UTF-8
+        const std::size_t end = std::min(s.size(), i + Block);
+        char* to = buffer;
+        while (i < end) {
+            if constexpr (std::endian::native == std::endian::little) {
+                if (end - i >= 8) {
+                    std::uint64_t w;
+                    std::memcpy(&w, s.data() + i, sizeof w);
+                    std::memcpy(to, &w, sizeof w);
+                    const std::uint64_t stop = PlainStops(w);
+                    if (stop == 0) {
+                        to += 8, i += 8;
+                        continue;
+                    }
+                    const std::size_t plain = static_cast<std::size_t>(std::countr_zero(stop) / 8);
+                    to += plain, i += plain;
+                }
             }
+            const auto c = static_cast<unsigned char>(s[i]);
+            if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+                *to++ = static_cast<char>(c);
+                ++i;
+                continue;
+            }
+            if (c >= 0x80) {
+                // A whole sequence, even one that runs past the block's end (the buffer has room).
+                if (const std::size_t n = Utf8SequenceLength(s, i); n > 0) {
+                    std::memcpy(to, s.data() + i, n);
+                    to += n, i += n;
+                } else {
+                    std::memcpy(to, "\xEF\xBF\xBD", 3); // U+FFFD for a byte that is not valid UTF-8
+                    to += 3, ++i;
+                }
+                continue;
+            }
+            char letter = 0;
+            switch (c) {
+            case '"':
+                letter = '"';
+                break;
+            case '\\':
+                letter = '\\';
+                break;
+            case '\n':
+                letter = 'n';
+                break;
+            case '\r':
+                letter = 'r';
+                break;
+            case '\t':
+                letter = 't';
+                break;
+            case '\b':
+                letter = 'b';
+                break;
+            case '\f':
+                letter = 'f';
+                break;
+            default:
+                break;
+            }
+            *to++ = '\\';
+            if (letter) {
+                *to++ = letter;
+            } else {
+                std::memcpy(to, "u00", 3);
+                to[3] = hex[c >> 4];
+                to[4] = hex[c & 0xF];
+                to += 5;
+            }
+            ++i;
         }
-        run = ++i;
+        out.append(buffer, static_cast<std::size_t>(to - buffer));
     }
-    out.append(s.data() + run, s.size() - run);
     out.push_back('"');
 }
 

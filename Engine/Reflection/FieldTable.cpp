@@ -45,6 +45,9 @@ void FieldTable::Add(FieldInfo field) {
         Log::Error("Field \"" + field.name + "\" is declared twice; the first declaration is kept");
         return;
     }
+    field.laidOutKey.clear();
+    Json::AppendQuoted(field.laidOutKey, field.name);
+    field.laidOutKey.append(": ");
     fields.push_back(std::move(field));
 }
 

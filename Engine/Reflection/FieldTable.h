@@ -45,6 +45,8 @@ struct FieldInfo {
     // and where the field lies in `object`.
     const StreamType* stream = nullptr;
     std::function<void*(void* object)> address;
+    // The field's key as a laid-out record writes it, quoted and followed by ": " (set by Add).
+    std::string laidOutKey;
 };
 
 class FieldTable {

@@ -197,10 +197,7 @@ private:
             if (!first && !(Take(',') && Break(level + 1)))
                 return false;
             first = false;
-            // A name the writer would have escaped is never matched byte for byte here.
-            if (!f.stream || PlainRunLength(f.name, 0) != f.name.size())
-                return false;
-            if (!Take('"') || !Take(f.name) || !Take("\": "))
+            if (!f.stream || !Take(f.laidOutKey))
                 return false;
             if (!Value(*f.stream, f.address(value), level + 1))
                 return false;

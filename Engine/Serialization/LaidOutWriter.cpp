@@ -56,8 +56,7 @@ void WriteLaidOut(const StreamType& type, const void* value, std::string& out, i
                 Json::AppendLineBreak(out, level + 1);
             }
             first = false;
-            Json::AppendQuoted(out, f.name);
-            out.append(": ");
+            out.append(f.laidOutKey);
             if (f.stream)
                 // Read only: the address function is shared with the reader, hence not const.
                 WriteLaidOut(*f.stream, f.address(const_cast<void*>(value)), out, level + 1, ctx);
