@@ -85,3 +85,26 @@ TEST(PlainRun, QuotedTextMatchesByteByByteEscaping) {
 }
 
 } // namespace
+
+namespace {
+
+// A long text is escaped a block at a time: an escape, a multi-byte character or a broken one that
+// falls on or across a block's end must come out as it does on its own.
+TEST(PlainRun, LongTextsAreQuotedAsTheirPiecesAre) {
+    auto inner = [](const std::string& piece) {
+        std::string quoted;
+        Engine::Json::AppendQuoted(quoted, piece);
+        return quoted.substr(1, quoted.size() - 2);
+    };
+    const std::string pieces[] = {"\xF0\x9F\x90\xBA", "\xC3\xA9", "\"", "\n", "\x01", "\xE2\x82", "\xFF"};
+    for (std::size_t at = 1014; at < 1030; ++at)
+        for (const std::string& piece : pieces) {
+            SCOPED_TRACE(at);
+            const std::string head(at, 'x'), middle(1030, 'y');
+            std::string quoted;
+            Engine::Json::AppendQuoted(quoted, head + piece + middle + piece);
+            EXPECT_EQ(quoted, "\"" + head + inner(piece) + middle + inner(piece) + "\"");
+        }
+}
+
+} // namespace
