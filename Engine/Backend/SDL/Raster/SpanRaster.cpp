@@ -238,7 +238,9 @@ void FillConvex(const Target& target, ClipRect clip, const Vertex* p, int n, con
     struct TexelRun {
         int texel, length;
     };
-    thread_local std::vector<TexelRun> runs;
+    // A local, not a thread_local: the first use of a thread_local with a destructor takes the
+    // dynamic loader's lock, which a module loading on a worker can hold for tens of milliseconds.
+    std::vector<TexelRun> runs;
     bool runsKnown = false;
     std::int64_t runsU = 0;
     int runsX0 = 0, runsX1 = 0;
