@@ -14,6 +14,7 @@
 
 #include <concepts>
 #include <cstddef>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -133,10 +134,14 @@ private:
 
     // The record's text is built once, straight into the buffer the container is written from: the
     // container's records go into room left before it, so the text is never copied.
-    // The buffer is the thread's own and kept between saves: a save then allocates no large block,
-    // and the heap is not grown and given back to the system around every save.
+    // The buffer is kept between saves: a save then allocates no large block, and the heap is not
+    // grown and given back to the system around every save. It is shared, behind a lock, rather
+    // than a thread's own: a thread's first use of a thread_local string waits for the dynamic
+    // loader's lock, which a module loading on a worker holds for tens of milliseconds.
     template <SavedRecord T> static Engine::FileResult WriteRecord(const std::string& path, const T& data) {
-        thread_local std::string buffer;
+        static std::mutex lock;
+        static std::string buffer;
+        const std::lock_guard<std::mutex> hold(lock);
         buffer.assign(CarrierRoom(), '\0');
         JsonTool::SerializeObjectTo(data, buffer);
         return WriteCarrier(path, buffer);
