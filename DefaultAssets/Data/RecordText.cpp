@@ -2,8 +2,6 @@
 
 #include "Engine/Json/Utf8.h"
 
-#include <bit>
-#include <cstdint>
 #include <cstring>
 
 namespace QFX::BinaryData {
@@ -67,32 +65,15 @@ std::string WithoutLayout(std::string_view s) {
 
 bool UnquotePlain(std::string_view s, std::string& out) {
     // Unescaped text is never longer than its escaped form, so it is written straight into place,
-    // plain bytes a word at a time: the word is stored whole (the room past the end takes what
-    // spills) and the pointer moved past its plain bytes only.
+    // plain bytes a word at a time (the room past the end takes what a whole word spills).
     out.resize(s.size() + 8);
     char* to = out.data();
     std::size_t i = 0;
     while (i < s.size()) {
-        if constexpr (std::endian::native == std::endian::little) {
-            if (s.size() - i >= 8) {
-                std::uint64_t w;
-                std::memcpy(&w, s.data() + i, sizeof w);
-                std::memcpy(to, &w, sizeof w);
-                const std::uint64_t stop = Engine::PlainStops(w);
-                if (stop == 0) {
-                    to += 8, i += 8;
-                    continue;
-                }
-                const std::size_t plain = static_cast<std::size_t>(std::countr_zero(stop) / 8);
-                to += plain, i += plain;
-            }
-        }
+        Engine::CopyPlain(s, i, s.size(), to);
+        if (i == s.size())
+            break;
         const auto c = static_cast<unsigned char>(s[i]);
-        if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
-            *to++ = static_cast<char>(c);
-            ++i;
-            continue;
-        }
         if (c >= 0x80) {
             const std::size_t length = Engine::Utf8SequenceLength(s, i);
             if (length == 0)

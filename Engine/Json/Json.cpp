@@ -219,8 +219,7 @@ void Json::AppendQuoted(std::string& out, std::string_view s) {
         out.reserve(out.size() + s.size() + s.size() / 4 + 2);
     out.push_back('"');
     // The text is escaped a block at a time into a buffer on the stack, which has room for the
-    // block's worst case (every byte a six-byte escape) and a word more: plain bytes are copied a
-    // word at a time, the word stored whole and the pointer moved past its plain bytes only, and the
+    // block's worst case (every byte a six-byte escape) and a word more for CopyPlain, and the
     // output grows once a block. A save's record text has an escape every few bytes.
     constexpr std::size_t Block = 1024;
     char buffer[Block * 6 + 16];
@@ -229,26 +228,10 @@ void Json::AppendQuoted(std::string& out, std::string_view s) {
         const std::size_t end = std::min(s.size(), i + Block);
         char* to = buffer;
         while (i < end) {
-            if constexpr (std::endian::native == std::endian::little) {
-                if (end - i >= 8) {
-                    std::uint64_t w;
-                    std::memcpy(&w, s.data() + i, sizeof w);
-                    std::memcpy(to, &w, sizeof w);
-                    const std::uint64_t stop = PlainStops(w);
-                    if (stop == 0) {
-                        to += 8, i += 8;
-                        continue;
-                    }
-                    const std::size_t plain = static_cast<std::size_t>(std::countr_zero(stop) / 8);
-                    to += plain, i += plain;
-                }
-            }
+            CopyPlain(s, i, end, to);
+            if (i >= end)
+                break;
             const auto c = static_cast<unsigned char>(s[i]);
-            if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
-                *to++ = static_cast<char>(c);
-                ++i;
-                continue;
-            }
             if (c >= 0x80) {
                 // A whole sequence, even one that runs past the block's end (the buffer has room).
                 if (const std::size_t n = Utf8SequenceLength(s, i); n > 0) {

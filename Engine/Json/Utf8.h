@@ -76,6 +76,32 @@ inline std::size_t PlainRunLength(std::string_view s, std::size_t i) {
     return i - start;
 }
 
+// Copies the plain bytes of s[i, end) to `to`, moving `i` and `to` past them, up to the first byte
+// that is not plain (or `end`). Eight bytes are taken at a time and stored whole, so `to` needs eight
+// bytes of room past what it keeps: a text's escapes come every few bytes, and copying plain bytes
+// one run at a time would cost more than the runs.
+inline void CopyPlain(std::string_view s, std::size_t& i, std::size_t end, char*& to) {
+    if constexpr (std::endian::native == std::endian::little) {
+        while (end - i >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, s.data() + i, sizeof w);
+            std::memcpy(to, &w, sizeof w);
+            if (const std::uint64_t stop = PlainStops(w); stop != 0) {
+                const std::size_t plain = static_cast<std::size_t>(std::countr_zero(stop) / 8);
+                to += plain, i += plain;
+                return;
+            }
+            to += 8, i += 8;
+        }
+    }
+    for (; i < end; ++i, ++to) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\')
+            return;
+        *to = static_cast<char>(c);
+    }
+}
+
 inline void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
