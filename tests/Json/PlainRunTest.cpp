@@ -45,7 +45,8 @@ TEST(PlainRun, QuotedTextMatchesByteByByteEscaping) {
             text += "tail";
             std::string quoted;
             Engine::Json::AppendQuoted(quoted, text);
-            std::string expected = "\"" + std::string(at, 'x');
+            std::string expected(1, '"');
+            expected.append(at, 'x');
             switch (value) {
             case '"':
                 expected += "\\\"";

@@ -54,7 +54,8 @@ struct PathFixture : testing::Test {
         Engine::GameObject* root = UiObject("Path", canvas->GetTransform(), {});
         path = root->AddComponent<QFX::ActionLib::CustomPath>();
         for (std::size_t i = 0; i < points.size(); ++i) {
-            Engine::GameObject* p = UiObject("P" + std::to_string(i), root->GetTransform(), points[i].at);
+            Engine::GameObject* p =
+                UiObject(std::string("P").append(std::to_string(i)), root->GetTransform(), points[i].at);
             UiObject("In", p->GetTransform(), points[i].in);
             UiObject("Out", p->GetTransform(), points[i].out);
             if (points[i].dir != PointDir::DirOption::None)

@@ -242,7 +242,9 @@ void ColorPictureSession::ColorThumbnails() {
             const int number = pieces[static_cast<std::size_t>(k)].idColor;
             if (auto* image = t->GetChild(k)->GetGameObject()->GetComponent<Engine::UI::Image>())
                 image->color = PaletteColor(number);
-            shown += (k ? "," : "") + std::to_string(number);
+            if (k)
+                shown += ',';
+            shown += std::to_string(number);
         }
         // Which colours each thumbnail shows, for a person or a script reading the log.
         Engine::Log::Info("Thumbnail " + std::to_string(i) + ": " + shown);
