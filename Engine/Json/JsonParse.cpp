@@ -5,6 +5,7 @@
 // expected there, in our words rather than the library's.
 
 #include "Engine/Json/Json.h"
+#include "Engine/Json/SaxEventTypes.h"
 #include "Engine/Json/Utf8.h"
 
 #include <cstring>
@@ -49,14 +50,8 @@ bool IsNumberChar(char c) {
     return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
 }
 
-class Builder {
+class Builder : SaxEventTypes {
 public:
-    using number_integer_t = nlohmann::json::number_integer_t;
-    using number_unsigned_t = nlohmann::json::number_unsigned_t;
-    using number_float_t = nlohmann::json::number_float_t;
-    using string_t = nlohmann::json::string_t;
-    using binary_t = nlohmann::json::binary_t;
-
     Builder(std::string_view text, int maxDepth) : s(text), maxDepth(maxDepth), furthest(text.data()) {}
 
     // Reads the text through plain pointers when nothing needs to know how far the reader has gone:

@@ -1,5 +1,6 @@
 #include "Engine/Serialization/QuickRead.h"
 
+#include "Engine/Json/SaxEventTypes.h"
 #include "Engine/Reflection/FieldTable.h"
 
 #include <cstdint>
@@ -13,14 +14,8 @@ namespace {
 
 // nlohmann-json's reader events, each filling the value it belongs to; any event that the general
 // reader might read differently returns false, which stops the reader.
-class Filler {
+class Filler : SaxEventTypes {
 public:
-    using number_integer_t = nlohmann::json::number_integer_t;
-    using number_unsigned_t = nlohmann::json::number_unsigned_t;
-    using number_float_t = nlohmann::json::number_float_t;
-    using string_t = nlohmann::json::string_t;
-    using binary_t = nlohmann::json::binary_t;
-
     Filler(const StreamType& type, void* record) : rootType(&type), rootValue(record) {}
 
     bool null() {
