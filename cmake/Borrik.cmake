@@ -24,6 +24,12 @@ function(borrik_layer name)
     add_library(${name} STATIC ${sources} "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
     target_link_libraries(${name} PUBLIC ${L_DEPS})
+    # Position-independent so the test programs can share the layers as one library
+    # (borrik_shared_layers); without semantic interposition the compiler still inlines and binds
+    # calls within the layer as it does for the program.
+    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    target_compile_options(${name} PRIVATE -fno-semantic-interposition)
+    set_property(GLOBAL APPEND PROPERTY BORRIK_LAYER_DEPS ${L_DEPS})
     foreach(layer ${L_LAYERS})
         target_link_libraries(${name} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${layer}>")
     endforeach()
@@ -40,6 +46,26 @@ function(borrik_link_layers target)
     get_property(modules GLOBAL PROPERTY BORRIK_MODULES)
     if(modules)
         add_dependencies(${target} ${modules})
+    endif()
+endfunction()
+
+# borrik_shared_layers(NAME layers...): libNAME.so holding the layers whole, for the test programs.
+# Linking every layer whole into each of some fifty test programs wrote the same 180 MB of code and
+# debug information fifty times (9 GB a build); one shared copy keeps a build folder a few GB in all.
+# Its users get the layers' headers and external libraries, never the static layers themselves, which
+# would put a second copy of every object in the program.
+function(borrik_shared_layers name)
+    add_library(${name} SHARED "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
+    foreach(layer ${ARGN})
+        target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${layer}>")
+    endforeach()
+    get_property(deps GLOBAL PROPERTY BORRIK_LAYER_DEPS)
+    list(REMOVE_DUPLICATES deps)
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${name} PUBLIC ${deps})
+    get_property(modules GLOBAL PROPERTY BORRIK_MODULES)
+    if(modules)
+        add_dependencies(${name} ${modules})
     endif()
 endfunction()
 
