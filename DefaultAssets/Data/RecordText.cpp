@@ -85,30 +85,11 @@ bool UnquotePlain(std::string_view s, std::string& out) {
         }
         if (c != '\\' || i + 1 >= s.size())
             return false;
-        switch (s[i + 1]) {
-        case '"':
-        case '\\':
-        case '/':
-            *to++ = s[i + 1];
-            break;
-        case 'b':
-            *to++ = '\b';
-            break;
-        case 'f':
-            *to++ = '\f';
-            break;
-        case 'n':
-            *to++ = '\n';
-            break;
-        case 'r':
-            *to++ = '\r';
-            break;
-        case 't':
-            *to++ = '\t';
-            break;
-        default:
+        // The general reader also takes "\/", and reads it as the slash.
+        const char unescaped = s[i + 1] == '/' ? '/' : Engine::ShortEscapedByte(s[i + 1]);
+        if (!unescaped)
             return false;
-        }
+        *to++ = unescaped;
         i += 2;
     }
     out.resize(static_cast<std::size_t>(to - out.data()));

@@ -243,32 +243,7 @@ void Json::AppendQuoted(std::string& out, std::string_view s) {
                 }
                 continue;
             }
-            char letter = 0;
-            switch (c) {
-            case '"':
-                letter = '"';
-                break;
-            case '\\':
-                letter = '\\';
-                break;
-            case '\n':
-                letter = 'n';
-                break;
-            case '\r':
-                letter = 'r';
-                break;
-            case '\t':
-                letter = 't';
-                break;
-            case '\b':
-                letter = 'b';
-                break;
-            case '\f':
-                letter = 'f';
-                break;
-            default:
-                break;
-            }
+            const char letter = ShortEscapeLetter(c);
             *to++ = '\\';
             if (letter) {
                 *to++ = letter;

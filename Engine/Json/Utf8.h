@@ -1,6 +1,6 @@
 #pragma once
-// UTF-8 validation shared by the JSON reader (rejects bad text) and writer (repairs it), and the
-// scan for the bytes a JSON string holds as they are.
+// UTF-8 validation shared by the JSON reader (rejects bad text) and writer (repairs it), the
+// scan for the bytes a JSON string holds as they are, and the writer's short escapes.
 
 #include <bit>
 #include <cstddef>
@@ -74,6 +74,50 @@ inline std::size_t PlainRunLength(std::string_view s, std::size_t i) {
         ++i;
     }
     return i - start;
+}
+
+// The writer's short escapes, both ways: the letter after the backslash for a byte that has one,
+// and the byte such a letter stands for; 0 where there is none. "\/" is not among them: the writer
+// never writes it, so a reader that takes only the writer's own text must refuse it.
+inline char ShortEscapeLetter(unsigned char c) {
+    switch (c) {
+    case '"':
+        return '"';
+    case '\\':
+        return '\\';
+    case '\n':
+        return 'n';
+    case '\r':
+        return 'r';
+    case '\t':
+        return 't';
+    case '\b':
+        return 'b';
+    case '\f':
+        return 'f';
+    default:
+        return 0;
+    }
+}
+inline char ShortEscapedByte(char letter) {
+    switch (letter) {
+    case '"':
+        return '"';
+    case '\\':
+        return '\\';
+    case 'n':
+        return '\n';
+    case 'r':
+        return '\r';
+    case 't':
+        return '\t';
+    case 'b':
+        return '\b';
+    case 'f':
+        return '\f';
+    default:
+        return 0;
+    }
 }
 
 // Copies the plain bytes of s[i, end) to `to`, moving `i` and `to` past them, up to the first byte

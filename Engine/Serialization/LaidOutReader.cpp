@@ -138,32 +138,9 @@ private:
             }
             if (c != '\\' || i + 1 == s.size())
                 return false;
-            char unescaped;
-            switch (s[i + 1]) {
-            case '"':
-                unescaped = '"';
-                break;
-            case '\\':
-                unescaped = '\\';
-                break;
-            case 'n':
-                unescaped = '\n';
-                break;
-            case 'r':
-                unescaped = '\r';
-                break;
-            case 't':
-                unescaped = '\t';
-                break;
-            case 'b':
-                unescaped = '\b';
-                break;
-            case 'f':
-                unescaped = '\f';
-                break;
-            default:
+            const char unescaped = ShortEscapedByte(s[i + 1]);
+            if (!unescaped)
                 return false;
-            }
             out.push_back(unescaped);
             i += 2;
         }
