@@ -36,17 +36,21 @@ function(borrik_layer name)
     borrik_warnings(${name})
 endfunction()
 
-# Components register themselves by type name from static initialisers, so every object file of a
-# layer must reach the program even when nothing names it directly. A program of the layers may
-# load the modules too, so building it builds them.
-function(borrik_link_layers target)
-    foreach(layer ${ARGN})
-        target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${layer}>")
-    endforeach()
+# A target that can load the modules builds them, so they are found beside the program as built.
+function(borrik_depend_on_modules target)
     get_property(modules GLOBAL PROPERTY BORRIK_MODULES)
     if(modules)
         add_dependencies(${target} ${modules})
     endif()
+endfunction()
+
+# Components register themselves by type name from static initialisers, so every object file of a
+# layer must reach the program even when nothing names it directly.
+function(borrik_link_layers target)
+    foreach(layer ${ARGN})
+        target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${layer}>")
+    endforeach()
+    borrik_depend_on_modules(${target})
 endfunction()
 
 # borrik_shared_layers(NAME layers...): libNAME.so holding the layers whole, for the test programs.
@@ -63,10 +67,7 @@ function(borrik_shared_layers name)
     list(REMOVE_DUPLICATES deps)
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
     target_link_libraries(${name} PUBLIC ${deps})
-    get_property(modules GLOBAL PROPERTY BORRIK_MODULES)
-    if(modules)
-        add_dependencies(${name} ${modules})
-    endif()
+    borrik_depend_on_modules(${name})
 endfunction()
 
 # borrik_module(NAME FOLDER folder [DEPS external targets...]): libNAME.so, a shared module the
